@@ -1,29 +1,16 @@
 #include "app/shell.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "app/executable_folder.hpp"
-#include "core/actions.hpp"
 #include "core/value_memory.hpp"
-#include "core/work_buffer.hpp"
 
 namespace strcrypt::app {
 namespace {
-
-struct BindingEntry {
-  std::uint32_t window;
-  std::string_view control;
-  EventBinding binding;
-};
-
-// The program's only bindings: each button's click runs its action.
-constexpr BindingEntry kBindings[] = {
-    {kMainWindowNumber, "按钮1", {kClickedEvent, EncryptAction}},
-    {kMainWindowNumber, "按钮2", {kClickedEvent, DecryptAction}},
-};
 
 // "错误"
 constexpr std::string_view kFatalCaption = "\xB4\xED\xCE\xF3";
@@ -63,17 +50,42 @@ void Application::InitialiseShell() {
   std::error_code ignored;
   std::filesystem::current_path(ExecutableFolder(), ignored);
 
-  for (const WindowDefinition& definition : WindowDefinitions()) {
-    if (FindDefinitionFault(definition)) ReportFatalError(kDefinitionsUnreadable);
+  if (!DefinitionsFitTogether()) ReportFatalError(kDefinitionsUnreadable);
+  for (const WindowDefinition& definition : program_.windows) {
     WindowEntry entry{&definition, {}, false};
-    for (const BindingEntry& binding : kBindings) {
+    for (const BindingEntry& binding : program_.bindings) {
       if (binding.window != definition.number) continue;
       const ControlDefinition* control = definition.Find(binding.control);
-      if (control == nullptr) ReportFatalError(kDefinitionsUnreadable);
       entry.bindings[control->number][binding.binding.event] = binding.binding.action;
     }
     window_registry_.emplace(definition.number, std::move(entry));
   }
+}
+
+bool Application::DefinitionsFitTogether() const {
+  const auto window_of = [this](std::uint32_t number) -> const WindowDefinition* {
+    for (const WindowDefinition& window : program_.windows) {
+      if (window.number == number) return &window;
+    }
+    return nullptr;
+  };
+  for (const WindowDefinition& window : program_.windows) {
+    if (FindDefinitionFault(window)) return false;
+  }
+  for (const BindingEntry& binding : program_.bindings) {
+    const WindowDefinition* window = window_of(binding.window);
+    if (window == nullptr || window->Find(binding.control) == nullptr) return false;
+  }
+  for (const RequiredControl& required : program_.required_controls) {
+    const WindowDefinition* window = window_of(required.window);
+    const ControlDefinition* control = window == nullptr ? nullptr : window->Find(required.name);
+    if (control == nullptr) return false;
+    if (std::find(required.kinds.begin(), required.kinds.end(), control->kind) ==
+        required.kinds.end()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void Application::LoadStartWindow(std::uint32_t window_number) {
@@ -83,7 +95,7 @@ void Application::LoadStartWindow(std::uint32_t window_number) {
 
   ProcessEvents();
   ++event_gate_;
-  if (!toolkit_.CreateWindow(*entry.definition)) ReportFatalError(kStartWindowFailed);
+  if (!toolkit_.BuildWindow(*entry.definition)) ReportFatalError(kStartWindowFailed);
   entry.loaded = true;
   ProcessEvents();  // whatever the creation raised reaches no action: the gate is up
   --event_gate_;
@@ -178,15 +190,6 @@ std::int32_t Application::ReadSelection(std::string_view list) {
 void Application::WriteText(std::string_view box, const Text& text) {
   RequireLoaded(kMainWindowNumber);
   toolkit_.WriteText(box, text);
-}
-
-int ProgramStart(Application& application) {
-  application.InitialiseShell();
-  ReleaseWorkBuffer();  // WorkBuffer starts empty
-  application.SetExitHook(ReleaseWorkBuffer);
-  application.LoadStartWindow(kMainWindowNumber);
-  application.RunEventLoop();
-  return 0;
 }
 
 }  // namespace strcrypt::app

@@ -2,23 +2,15 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string_view>
 
 #include "app/toolkit.hpp"
 #include "app/window_definition.hpp"
+#include "app/window_events.hpp"
 #include "core/action_host.hpp"
 
 namespace strcrypt::app {
-
-// Window events raised by every window; none of them is bound in this program.
-enum WindowEvent : std::int32_t {
-  kWindowCreated = 0,
-  kWindowCloseRequest = 1,
-  kWindowDestroying = 2,
-  kWindowMoved = 3,
-  kWindowResized = 4,
-};
-inline constexpr std::int32_t kClickedEvent = 0;
 
 // Fatal messages (GBK).
 // "载入窗口模板数据段出错!"
@@ -40,11 +32,33 @@ struct EventBinding {
   Action action;
 };
 
+// A binding as a program states it: by window number and control name.
+struct BindingEntry {
+  std::uint32_t window;
+  std::string_view control;
+  EventBinding binding;
+};
+
+// A control that a program's actions read or write, and what it must be for that.
+struct RequiredControl {
+  std::uint32_t window;
+  std::string_view name;
+  std::span<const ControlKind> kinds;  // any of these will do
+};
+
+// What the shell runs: the window definitions, the bindings, and the controls the bound
+// actions need. Start-up refuses definitions that do not fit together.
+struct Program {
+  std::span<const WindowDefinition> windows;
+  std::span<const BindingEntry> bindings;
+  std::span<const RequiredControl> required_controls;
+};
+
 // The application shell: start-up, event delivery, the fatal-error path and shutdown, on one
 // thread, against any Toolkit.
 class Application final : private ActionHost {
  public:
-  explicit Application(Toolkit& toolkit) : toolkit_(toolkit) {}
+  Application(Toolkit& toolkit, const Program& program) : toolkit_(toolkit), program_(program) {}
 
   void InitialiseShell();
   void SetExitHook(ExitHook hook) { exit_hook_ = hook; }
@@ -79,17 +93,16 @@ class Application final : private ActionHost {
   void WriteText(std::string_view box, const Text& text) override;
   void RequireLoaded(std::uint32_t window);
 
+  bool DefinitionsFitTogether() const;
+
   Toolkit& toolkit_;
+  Program program_;
   ExitHook exit_hook_ = nullptr;
   std::int32_t event_gate_ = 0;
   bool loop_started_ = false;
   bool end_requested_ = false;
   std::map<std::uint32_t, WindowEntry> window_registry_;
 };
-
-// The program: prepares the shell, starts WorkBuffer empty, loads the main window and runs
-// the loop. Returns 0 when the loop has ended.
-int ProgramStart(Application& application);
 
 // The fatal-error box's text for `message` (GBK): "运行时出错!", two line breaks, and the
 // message after "错误信息：" when there is one.

@@ -15,7 +15,8 @@ class Toolkit {
   virtual ~Toolkit() = default;
 
   // Creates the window and its controls, not yet shown; false when any cannot be created.
-  virtual bool CreateWindow(const WindowDefinition& definition) = 0;
+  // (Not "CreateWindow": <windows.h> defines that name as a macro.)
+  virtual bool BuildWindow(const WindowDefinition& definition) = 0;
   virtual void ShowWindow() = 0;
 
   // Waits for events and dispatches them until EndLoop is called.

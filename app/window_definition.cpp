@@ -3,6 +3,8 @@
 #include <array>
 #include <set>
 
+#include "core/control_names.hpp"
+
 namespace strcrypt::app {
 namespace {
 
@@ -13,13 +15,13 @@ constexpr std::array<std::string_view, 2> kAlgorithmItems = {"DES\xCB\xE3\xB7\xA
                                                              "RC4\xCB\xE3\xB7\xA8"};
 
 constexpr std::array<ControlDefinition, 14> kMainWindowControls = {{
-    {"编辑框1", kMultiLineEdit, 0x16010002, 8, 32, 200, 144, "", {}, false, 1},
-    {"编辑框2", kMultiLineEdit, 0x16010006, 8, 208, 200, 144, "", {}, true, 2},
-    {"编辑框3", kMultiLineEdit, 0x16010007, 224, 32, 200, 144, "", {}, true, 3},
-    {"编辑框4", kMultiLineEdit, 0x16010008, 224, 208, 200, 144, "", {}, true, 4},
+    {control::kInput, kMultiLineEdit, 0x16010002, 8, 32, 200, 144, "", {}, false, 1},
+    {control::kCodeLine, kMultiLineEdit, 0x16010006, 8, 208, 200, 144, "", {}, true, 2},
+    {control::kResultText, kMultiLineEdit, 0x16010007, 224, 32, 200, 144, "", {}, true, 3},
+    {control::kByteList, kMultiLineEdit, 0x16010008, 224, 208, 200, 144, "", {}, true, 4},
     // "加  密", "解  密"
-    {"按钮1", kPushButton, 0x16010009, 440, 16, 80, 32, "\xBC\xD3  \xC3\xDC", {}, false, 5},
-    {"按钮2", kPushButton, 0x1601000a, 440, 56, 80, 32, "\xBD\xE2  \xC3\xDC", {}, false, 6},
+    {control::kEncryptButton, kPushButton, 0x16010009, 440, 16, 80, 32, "\xBC\xD3  \xC3\xDC", {}, false, 5},
+    {control::kDecryptButton, kPushButton, 0x1601000a, 440, 56, 80, 32, "\xBD\xE2  \xC3\xDC", {}, false, 6},
     // "输入密码："
     {"标签1",
      kLabel,
@@ -32,8 +34,8 @@ constexpr std::array<ControlDefinition, 14> kMainWindowControls = {{
      {},
      false,
      0},
-    {"编辑框5", kSingleLineEdit, 0x1601000c, 440, 160, 96, 20, "", {}, false, 7},
-    {"组合框1", kDropDownList, 0x1601000d, 440, 104, 100, 20, "", kAlgorithmItems, false, 8},
+    {control::kPassword, kSingleLineEdit, 0x1601000c, 440, 160, 96, 20, "", {}, false, 7},
+    {control::kAlgorithm, kDropDownList, 0x1601000d, 440, 104, 100, 20, "", kAlgorithmItems, false, 8},
     // "待加密/解密文本"
     {"标签2",
      kLabel,

@@ -6,6 +6,14 @@
 #include <string>
 #include <string_view>
 
+namespace strcrypt::control {
+
+// The buttons whose clicks the program binds to its actions.
+inline constexpr std::string_view kEncryptButton = "按钮1";
+inline constexpr std::string_view kDecryptButton = "按钮2";
+
+}  // namespace strcrypt::control
+
 namespace strcrypt::app {
 
 enum class ControlKind {

@@ -7,9 +7,7 @@
 #include <random>
 
 #include "app/qt/main_window.hpp"
-#include "bench/idle_host.hpp"
-#include "core/actions.hpp"
-#include "core/work_buffer.hpp"
+#include "core/result_formats.hpp"
 
 namespace {
 
@@ -17,11 +15,7 @@ strcrypt::Text ByteListOf(std::size_t size) {
   std::string bytes(size, '\0');
   std::mt19937 random(3);
   for (char& c : bytes) c = static_cast<char>(random());
-  strcrypt::WorkBuffer() = strcrypt::ByteString::FromBytes(bytes);
-  strcrypt::bench::IdleHost host;
-  strcrypt::Text list = strcrypt::FormatByteList(host);
-  strcrypt::ReleaseWorkBuffer();
-  return list;
+  return strcrypt::FormatByteList(bytes);
 }
 
 void BM_WriteByteListIntoShownBox(benchmark::State& state) {

@@ -1,27 +1,40 @@
-// FormatByteList per byte with a ProcessEvents that does nothing: the cost of the list itself.
+// FormatByteList without a pump and with one that does nothing but say "go on": the cost of
+// the list itself and of the call per entry.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
-#include "bench/idle_host.hpp"
-#include "core/actions.hpp"
-#include "core/work_buffer.hpp"
+#include "core/result_formats.hpp"
 
 namespace {
 
-void BM_FormatByteList(benchmark::State& state) {
-  const auto size = static_cast<std::size_t>(state.range(0));
+std::string RandomBytes(std::size_t size) {
   std::string bytes(size, '\0');
   std::mt19937 random(7);
   for (char& c : bytes) c = static_cast<char>(random());
-  strcrypt::WorkBuffer() = strcrypt::ByteString::FromBytes(bytes);
-  strcrypt::bench::IdleHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(strcrypt::FormatByteList(host));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  strcrypt::ReleaseWorkBuffer();
+  return bytes;
 }
 
-BENCHMARK(BM_FormatByteList)
+class GoOnPump final : public strcrypt::EntryPump {
+ public:
+  bool AfterEntry() override { return true; }
+};
+
+void BM_FormatByteList(benchmark::State& state) {
+  const std::string bytes = RandomBytes(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(strcrypt::FormatByteList(bytes));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_FormatByteList_WithPump(benchmark::State& state) {
+  const std::string bytes = RandomBytes(static_cast<std::size_t>(state.range(0)));
+  GoOnPump pump;
+  for (auto _ : state) benchmark::DoNotOptimize(strcrypt::FormatByteList(bytes, pump));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_FormatByteList)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatByteList_WithPump)
     ->Arg(1 << 10)
     ->Arg(1 << 20)
     ->Arg(16 << 20)

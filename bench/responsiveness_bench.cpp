@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "app/program.hpp"
 #include "app/qt/qt_toolkit.hpp"
 #include "app/shell.hpp"
 #include "core/actions.hpp"
@@ -40,7 +41,7 @@ Text InputOf(std::size_t size) {
 }
 
 struct Shell {
-  Shell() : toolkit(QString()), application(toolkit) {
+  Shell() : toolkit(QString()), application(toolkit, strcrypt::app::StringEncryptionProgram()) {
     toolkit.SetApplication(application);
     application.InitialiseShell();
     application.LoadStartWindow(strcrypt::app::kMainWindowNumber);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "core/actions.hpp"
+#include "core/result_formats.hpp"
 
 namespace strcrypt::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "cipher/cipher_kind.hpp"
+#include "core/data_cipher.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::cli {

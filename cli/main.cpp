@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/strcrypt_command.hpp"
-#include "core/gbk_codec.hpp"
+#include "codec/gbk_codec.hpp"
 #include "core/value_memory.hpp"
 
 namespace {
@@ -16,7 +16,8 @@ std::string g_terminal_encoding;
 
 [[noreturn]] void ExitOnOutOfMemory(std::int64_t requested_bytes) {
   const std::string message =
-      strcrypt::DecodeFromGbk(strcrypt::OutOfMemoryMessage(requested_bytes), g_terminal_encoding);
+      strcrypt::DecodeFromGbk(strcrypt::OutOfMemoryMessage(requested_bytes), g_terminal_encoding)
+          .value_or("out of memory");
   std::cerr << "strcrypt: " << message << std::endl;
   std::_Exit(3);
 }

@@ -7,11 +7,9 @@
 #include <sstream>
 
 #include "cli/decrypt_input.hpp"
-#include "cli/result_host.hpp"
-#include "core/actions.hpp"
+#include "codec/gbk_codec.hpp"
 #include "core/data_cipher.hpp"
-#include "core/gbk_codec.hpp"
-#include "core/work_buffer.hpp"
+#include "core/result_formats.hpp"
 
 namespace strcrypt::cli {
 namespace {
@@ -68,6 +66,7 @@ class Run {
         encoding_(options.encoding.empty() ? environment.terminal_encoding : options.encoding) {}
 
   int Execute() {
+    if (!IsKnownEncoding(encoding_)) throw Failure{kUsageError, "unknown encoding: " + encoding_};
     const CipherKind chosen_kind = options_.algorithm == "rc4" ? kRc4Kind : kDesKind;
     const std::string input =
         options_.operand_given && options_.operand != "-" ? options_.operand : ReadAll(in_);
@@ -75,8 +74,7 @@ class Run {
       ByteString data = ByteString(Bytes(ToGbk(input, "the text")));
       if (!options_.keep_spaces) data = RemoveAllSpaces(data);
       const Text password = PasswordOr(std::nullopt);
-      WorkBuffer() = EncryptData(data, password, chosen_kind);
-      Print(chosen_kind, kEncryptCodeLineHead, password);
+      Print(EncryptData(data, password, chosen_kind), chosen_kind, kEncryptCodeLineHead, password);
       return kSuccess;
     }
 
@@ -84,12 +82,12 @@ class Run {
     const CipherKind kind =
         options_.algorithm.empty() ? parsed.kind.value_or(kDesKind) : chosen_kind;
     const Text password = PasswordOr(parsed.password);
-    WorkBuffer() = DecryptData(parsed.data, password, kind);
-    if (!SelectsRc4(kind) && !parsed.data.IsEmpty() && WorkBuffer().IsEmpty()) {
+    const ByteString result = DecryptData(parsed.data, password, kind);
+    if (!SelectsRc4(kind) && !parsed.data.IsEmpty() && result.IsEmpty()) {
       throw Failure{kRejected,
                     "decryption failed: wrong password, wrong algorithm, or not a DES ciphertext"};
     }
-    Print(kind, kDecryptCodeLineHead, password);
+    Print(result, kind, kDecryptCodeLineHead, password);
     return kSuccess;
   }
 
@@ -153,29 +151,36 @@ class Run {
     return std::get<DecryptInput>(std::move(parsed));
   }
 
-  std::string Shown(const Text& text) const { return DecodeFromGbk(text.View(), encoding_); }
+  // The encoding is known by now: Execute checked it first.
+  std::string Shown(const Text& text) const {
+    return DecodeFromGbk(text.View(), encoding_).value_or(std::string());
+  }
 
-  void Print(CipherKind kind, std::string_view head, const Text& password) {
+  // The result the window's three boxes would show, in the chosen format.
+  void Print(const ByteString& result, CipherKind kind, std::string_view head,
+             const Text& password) {
     const std::string& format = options_.format;
     if (format == "raw") {
-      out_ << WorkBuffer().View();
+      out_ << result.View();
       return;
     }
-    ResultHost host(password);
     if (format == "text") {
-      out_ << Shown(BytesToText(WorkBuffer())) << '\n';
-    } else if (format == "list") {
-      out_ << FormatByteList(host).View() << '\n';
-    } else {
-      PublishResult(host, kind, head);
-      if (format == "code") {
-        out_ << Shown(host.ReadText(control::kCodeLine)) << '\n';
-      } else {
-        out_ << "text: " << Shown(host.ReadText(control::kResultText)) << '\n'
-             << "list: " << host.ReadText(control::kByteList).View() << '\n'
-             << "code: " << Shown(host.ReadText(control::kCodeLine)) << '\n';
-      }
+      out_ << Shown(BytesToText(result)) << '\n';
+      return;
     }
+    const Text list = FormatByteList(result.View());
+    if (format == "list") {
+      out_ << list.View() << '\n';
+      return;
+    }
+    const Text code_line = FormatCodeLine(head, list, password, kind);
+    if (format == "code") {
+      out_ << Shown(code_line) << '\n';
+      return;
+    }
+    out_ << "text: " << Shown(BytesToText(result)) << '\n'
+         << "list: " << list.View() << '\n'
+         << "code: " << Shown(code_line) << '\n';
   }
 
   const Options& options_;
@@ -255,9 +260,6 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
   } catch (const Failure& failure) {
     err << "strcrypt: " << failure.message << '\n';
     return failure.status;
-  } catch (const std::invalid_argument& error) {
-    err << "strcrypt: " << error.what() << '\n';
-    return kUsageError;
   }
 }
 

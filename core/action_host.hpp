@@ -7,17 +7,7 @@
 
 namespace strcrypt {
 
-// Control names of the main window, the keys an action uses with its host.
-namespace control {
-inline constexpr std::string_view kInput = "编辑框1";
-inline constexpr std::string_view kCodeLine = "编辑框2";
-inline constexpr std::string_view kResultText = "编辑框3";
-inline constexpr std::string_view kByteList = "编辑框4";
-inline constexpr std::string_view kPassword = "编辑框5";
-inline constexpr std::string_view kAlgorithm = "组合框1";
-}  // namespace control
-
-// All an action sees of the window.
+// All an action sees of the window; controls are named as in core/control_names.hpp.
 class ActionHost {
  public:
   virtual ~ActionHost() = default;

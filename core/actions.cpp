@@ -1,9 +1,29 @@
 #include "core/actions.hpp"
 
+#include "core/control_names.hpp"
 #include "core/data_cipher.hpp"
+#include "core/result_formats.hpp"
 #include "core/work_buffer.hpp"
 
 namespace strcrypt {
+namespace {
+
+// Keeps the window answering while a list is built, and stops the list once a nested action
+// has replaced the buffer that is being listed.
+class HostPump final : public EntryPump {
+ public:
+  explicit HostPump(ActionHost& host) : host_(host), generation_(WorkBufferGeneration()) {}
+  bool AfterEntry() override {
+    host_.ProcessEvents();
+    return WorkBufferGeneration() == generation_;
+  }
+
+ private:
+  ActionHost& host_;
+  std::uint64_t generation_;
+};
+
+}  // namespace
 
 CipherKind KindFromSelection(std::int32_t selection) {
   return selection == 0 ? kDesKind : kRc4Kind;
@@ -12,48 +32,30 @@ CipherKind KindFromSelection(std::int32_t selection) {
 void EncryptAction(ActionHost& host) {
   const CipherKind kind = KindFromSelection(host.ReadSelection(control::kAlgorithm));
   const Text input = host.ReadText(control::kInput);
-  WorkBuffer() = TextToBytes(RemoveAllSpaces(input));
+  ReplaceWorkBuffer(TextToBytes(RemoveAllSpaces(input)));
   const Text password = host.ReadText(control::kPassword);
-  WorkBuffer() = EncryptData(WorkBuffer(), password, kind);
-  PublishResult(host, kind, kEncryptCodeLineHead);
+  ReplaceWorkBuffer(EncryptData(WorkBuffer(), password, kind));
+  PublishResult(host, kind, kEncryptCodeLineHead, password);
 }
 
 void DecryptAction(ActionHost& host) {
   const CipherKind kind = KindFromSelection(host.ReadSelection(control::kAlgorithm));
   const Text password = host.ReadText(control::kPassword);
-  WorkBuffer() = DecryptData(WorkBuffer(), password, kind);
-  PublishResult(host, kind, kDecryptCodeLineHead);
+  ReplaceWorkBuffer(DecryptData(WorkBuffer(), password, kind));
+  PublishResult(host, kind, kDecryptCodeLineHead, password);
 }
 
-void PublishResult(ActionHost& host, CipherKind kind, std::string_view code_line_head) {
+void PublishResult(ActionHost& host, CipherKind kind, std::string_view code_line_head,
+                   const Text& password) {
   host.WriteText(control::kResultText, BytesToText(WorkBuffer()));
-  const Text byte_list = FormatByteList(host);
-  const Text digit = IntToText(kind);
-  // Read again: the line carries the password as the box holds it once the list is done.
-  const Text password = host.ReadText(control::kPassword);
-  const Text code_line = ConcatTexts(Text::FromBytes(code_line_head), byte_list, ",", password, ",",
-                                     digit, kCodeLineTail);
-  host.WriteText(control::kCodeLine, code_line);
-  host.WriteText(control::kByteList, byte_list);
-}
-
-Text FormatByteList(ActionHost& host) {
-  const std::int32_t count = ByteLength(WorkBuffer());
-  if (count == 0) return Text::FromBytes("{}");
-  // The list grows in place: joining it anew for every entry would copy it once per byte.
-  TextBuilder list;
-  list.Reserve(4 * static_cast<std::size_t>(count) + 1);  // "255," is the longest entry
-  list.Append('{');
-  for (std::int32_t position = 1; position <= count; ++position) {
-    // A nested action may have replaced the buffer during the last ProcessEvents, so both
-    // the length and the byte come from the buffer as it is now, and no reference to it
-    // outlives this step.
-    const std::int32_t current_length = ByteLength(WorkBuffer());
-    list.Append(IntToText(ByteAt(WorkBuffer(), position)));
-    list.Append(position == current_length ? '}' : ',');
-    host.ProcessEvents();
-  }
-  return std::move(list).Build();
+  HostPump pump(host);
+  const std::optional<Text> byte_list = FormatByteList(WorkBuffer().View(), pump);
+  if (!byte_list) return;
+  // The box is read once more although the line carries the password the cipher used: this
+  // access is where a window closed during the list ends the program.
+  host.ReadText(control::kPassword);
+  host.WriteText(control::kCodeLine, FormatCodeLine(code_line_head, *byte_list, password, kind));
+  host.WriteText(control::kByteList, *byte_list);
 }
 
 }  // namespace strcrypt

@@ -9,6 +9,9 @@ namespace {
 
 constexpr unsigned char kFullWidthSpaceByte = 0xA1;
 
+// Code page 936: 0x81-0xFE lead a two-byte character; 0x80 is the one-byte euro sign.
+constexpr bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
 // The one scan behind both forms of RemoveAllSpaces.
 Bytes WithoutSpaces(std::string_view in) {
   Bytes out;
@@ -16,12 +19,12 @@ Bytes WithoutSpaces(std::string_view in) {
   std::size_t place = 0;
   while (place < in.size()) {
     const auto lead = static_cast<unsigned char>(in[place]);
-    if (lead < 0x80) {
+    // A lone lead byte at the end is not a space either: dropping it would lose data.
+    if (!IsLeadByte(lead) || place + 1 == in.size()) {
       if (lead != ' ') out.push_back(in[place]);
       place += 1;
       continue;
     }
-    if (place + 1 == in.size()) break;  // a lead byte with nothing after it is dropped
     const auto trail = static_cast<unsigned char>(in[place + 1]);
     if (lead != kFullWidthSpaceByte || trail != kFullWidthSpaceByte) {
       out.append(in.substr(place, 2));

@@ -15,7 +15,6 @@ class Text {
   static Text FromBytes(std::string_view bytes);
 
   std::string_view View() const { return {bytes_.data(), bytes_.size()}; }
-  const char* CString() const { return bytes_.c_str(); }
   bool IsEmpty() const { return bytes_.empty(); }
 
   friend bool operator==(const Text&, const Text&) = default;
@@ -61,6 +60,14 @@ class TextBuilder {
     bytes_.append(text.bytes_);  // a Text has no zero byte to cut at
     return *this;
   }
+  // Room for `bytes` more at the end, for a caller that writes them itself; it must fill them
+  // with non-zero bytes or cut them off again with Truncate before Build.
+  char* Extend(std::size_t bytes) {
+    const std::size_t old_size = bytes_.size();
+    bytes_.resize(old_size + bytes);
+    return bytes_.data() + old_size;
+  }
+  void Truncate(std::size_t size) { bytes_.resize(size); }
   Text Build() &&;
 
  private:
@@ -68,7 +75,8 @@ class TextBuilder {
 };
 
 // Drops ASCII spaces and GBK full-width spaces (A1 A1), reading the bytes as GBK characters:
-// a byte from 0x80 opens a two-byte character, whatever follows it.
+// a lead byte 0x81-0xFE opens a two-byte character, whatever follows it; 0x80 (the euro
+// sign) and 0xFF stand alone, and a lead byte at the very end is kept.
 Text RemoveAllSpaces(const Text& text);
 // The same scan over bytes that may include zeros, for input that never was a Text.
 ByteString RemoveAllSpaces(const ByteString& bytes);

@@ -1,6 +1,6 @@
 #include "app/qt/gbk_text.hpp"
 
-#include "core/gbk_codec.hpp"
+#include "codec/gbk_codec.hpp"
 
 namespace strcrypt::app::qt {
 
@@ -17,7 +17,7 @@ Text ToGbkText(const QString& text) {
 }
 
 QString FromGbk(std::string_view gbk) {
-  const std::string utf8 = DecodeFromGbk(gbk, "UTF-8");
+  const std::string utf8 = DecodeFromGbk(gbk, "UTF-8").value_or(std::string());
   QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;

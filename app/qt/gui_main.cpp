@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/program.hpp"
 #include "app/qt/qt_toolkit.hpp"
 
 namespace strcrypt::app::qt {
@@ -14,7 +15,7 @@ int RunStrcryptGui(const char* program_path) {
   QGuiApplication::setDesktopFileName(QStringLiteral("example.lumaren.strcrypt"));
 
   QtToolkit toolkit(QStringLiteral(STRCRYPT_MAKER_URL));
-  Application application(toolkit);
+  Application application(toolkit, StringEncryptionProgram());
   toolkit.SetApplication(application);
   application.TakeOutOfMemoryReports();
   return application.Shutdown(ProgramStart(application));

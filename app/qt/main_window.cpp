@@ -16,6 +16,7 @@
 #include "app/qt/edit_boxes.hpp"
 #include "app/qt/gbk_text.hpp"
 #include "app/qt/hyperlink.hpp"
+#include "app/window_events.hpp"
 #include "app/window_placement.hpp"
 
 // Resources of a static library must be registered by hand, from the global namespace.
@@ -114,7 +115,7 @@ QWidget* MainWindow::CreateControl(const ControlDefinition& control, const QStri
       QPushButton* button = CreateButton(control, this);
       const std::uint32_t number = control.number;
       connect(button, &QPushButton::clicked, this, [this, number] {
-        if (events_.control) events_.control(number, 0);
+        if (events_.control) events_.control(number, kClickedEvent);
       });
       return button;
     }
@@ -203,7 +204,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (events_.window) events_.window(1);  // the close request; nothing can refuse it
+  if (events_.window) events_.window(kWindowCloseRequest);  // nothing can refuse it
   event->accept();
   // Destroyed for the rest of the program: hidden at once, its widgets deleted once the
   // event that closed it has been handled.

@@ -9,7 +9,7 @@
 
 namespace strcrypt::app::qt {
 
-bool QtToolkit::CreateWindow(const WindowDefinition& definition) {
+bool QtToolkit::BuildWindow(const WindowDefinition& definition) {
   const std::uint32_t number = definition.number;
   MainWindow::Events events;
   events.control = [this, number](std::uint32_t control, std::int32_t event) {
@@ -21,7 +21,9 @@ bool QtToolkit::CreateWindow(const WindowDefinition& definition) {
   events.destroyed = [this, number] { application_->WindowDestroyed(number); };
   window_ = new MainWindow(definition, link_target_, std::move(events));
   last_dispatch_ = {};  // what the creation raised is dispatched by the very next pass
-  return !window_.isNull();
+  // Qt has no failure result for creating a widget: it can only run out of memory, which
+  // is the program's out-of-memory path, not this one.
+  return true;
 }
 
 void QtToolkit::ShowWindow() { window_->ShowCentred(); }

@@ -15,11 +15,11 @@ class QtToolkit final : public Toolkit {
  public:
   explicit QtToolkit(QString link_target) : link_target_(std::move(link_target)) {}
 
-  // The shell that receives the window's events; set before CreateWindow.
+  // The shell that receives the window's events; set before BuildWindow.
   void SetApplication(Application& application) { application_ = &application; }
   MainWindow* Window() const { return window_; }
 
-  bool CreateWindow(const WindowDefinition& definition) override;
+  bool BuildWindow(const WindowDefinition& definition) override;
   void ShowWindow() override;
   void RunLoop() override;
   void EndLoop() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/executable_folder.hpp"
+#include "app/program.hpp"
 #include "core/actions.hpp"
 #include "core/work_buffer.hpp"
 
@@ -24,7 +25,7 @@ struct ProcessEnded {
 // A toolkit that records what the shell asks of it; its events are raised by the tests.
 class FakeToolkit : public Toolkit {
  public:
-  bool CreateWindow(const WindowDefinition& /*definition*/) override {
+  bool BuildWindow(const WindowDefinition& /*definition*/) override {
     if (on_create) on_create();
     return create_succeeds;
   }
@@ -83,7 +84,7 @@ class Shell : public testing::Test {
     application.LoadStartWindow(kMainWindowNumber);
   }
   FakeToolkit toolkit;
-  Application application{toolkit};
+  Application application{toolkit, StringEncryptionProgram()};
 };
 
 TEST_F(Shell, ClicksOnTheTwoButtonsRunTheirActionsAndNothingElseIsBound) {
@@ -134,7 +135,7 @@ TEST_F(Shell, ProcessEventsLeavesTheEndRequestPending) {
   EXPECT_EQ(toolkit.loops, 0);  // no window loaded: returns at once
 
   FakeToolkit second;
-  Application other(second);
+  Application other(second, StringEncryptionProgram());
   other.InitialiseShell();
   other.LoadStartWindow(kMainWindowNumber);
   second.during_loop = [&] {
@@ -179,6 +180,46 @@ TEST_F(Shell, WindowThatCannotBeCreatedIsFatal) {
   EXPECT_EQ(toolkit.box_text, FatalBoxText(kStartWindowFailed));
   EXPECT_FALSE(toolkit.shown);
 }
+
+// The main window's definition with one control renamed or changed in kind.
+struct AlteredDefinition {
+  const char* case_name;
+  std::string_view name;
+  std::string_view new_name;
+  ControlKind new_kind;
+};
+
+class DefinitionThatDoesNotFit : public Shell,
+                                 public testing::WithParamInterface<AlteredDefinition> {};
+
+TEST_P(DefinitionThatDoesNotFit, IsRefusedAtStart) {
+  const WindowDefinition& main_window = WindowDefinitions().front();
+  std::vector<ControlDefinition> controls(main_window.controls.begin(),
+                                          main_window.controls.end());
+  for (ControlDefinition& control : controls) {
+    if (control.name != GetParam().name) continue;
+    control.name = GetParam().new_name;
+    control.kind = GetParam().new_kind;
+    if (control.kind != ControlKind::kDropDownList) control.items = {};
+  }
+  WindowDefinition altered = main_window;
+  altered.controls = controls;
+  const WindowDefinition windows[] = {altered};
+  const Program& real = StringEncryptionProgram();
+  const Program program{windows, real.bindings, real.required_controls};
+  Application refusing(toolkit, program);
+  EXPECT_THROW(refusing.InitialiseShell(), ProcessEnded);
+  EXPECT_EQ(toolkit.box_text, FatalBoxText(kDefinitionsUnreadable));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingOrWrongControls, DefinitionThatDoesNotFit,
+    testing::Values(
+        AlteredDefinition{"PasswordBoxMissing", "编辑框5", "编辑框9", ControlKind::kSingleLineEdit},
+        AlteredDefinition{"CodeLineBoxIsALabel", "编辑框2", "编辑框2", ControlKind::kLabel},
+        AlteredDefinition{"AlgorithmListIsABox", "组合框1", "组合框1", ControlKind::kMultiLineEdit},
+        AlteredDefinition{"BoundButtonMissing", "按钮2", "按钮3", ControlKind::kPushButton}),
+    [](const testing::TestParamInfo<AlteredDefinition>& info) { return info.param.case_name; });
 
 TEST(FatalBoxText, HeadingLineBreaksAndTheMessage) {
   // "运行时出错!" CR LF CR LF "错误信息：" message CR LF

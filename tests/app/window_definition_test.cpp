@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/window_placement.hpp"
-#include "core/gbk_codec.hpp"
+#include "codec/gbk_codec.hpp"
 
 namespace strcrypt::app {
 namespace {

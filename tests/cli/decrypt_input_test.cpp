@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/actions.hpp"
+#include "core/result_formats.hpp"
 
 namespace strcrypt::cli {
 namespace {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "codec/gbk_codec.hpp"
 #include "core/data_cipher.hpp"
+#include "core/result_formats.hpp"
 #include "core/work_buffer.hpp"
 
 namespace strcrypt {
@@ -120,41 +122,46 @@ TEST_F(Actions, KindFromSelectionIsDesOnlyForIndexZero) {
 }
 
 TEST_F(Actions, ResultWithZeroBytesListsEveryByteButShowsTextUpToTheFirstZero) {
-  WorkBuffer() = ByteString::FromBytes(std::string_view("A\0\xFF", 3));
-  PublishResult(host, kDesKind, kDecryptCodeLineHead);
+  ReplaceWorkBuffer(ByteString::FromBytes(std::string_view("A\0\xFF", 3)));
+  PublishResult(host, kDesKind, kDecryptCodeLineHead, T("pw"));
   EXPECT_EQ(host.Box("编辑框3"), "A");
   EXPECT_EQ(host.Box("编辑框4"), "{65,0,255}");
-  WorkBuffer() = ByteString::FromBytes("\x07");
-  EXPECT_EQ(FormatByteList(host).View(), "{7}");
+  EXPECT_EQ(host.Box("编辑框2"), kDecryptHead + "{65,0,255},pw,1 ))");
 }
 
-TEST_F(Actions, CodeLineCarriesThePasswordAsItIsWhenTheListIsDone) {
+TEST_F(Actions, CodeLineCarriesThePasswordTheCipherUsedEvenWhenTheBoxWasEdited) {
   host.boxes["编辑框1"] = T("text");
   host.boxes["编辑框5"] = T("old");
   host.pending[3] = [this] { host.boxes["编辑框5"] = T("new"); };
   EncryptAction(host);
-  EXPECT_TRUE(host.Box("编辑框2").ends_with(",new,1 ))"));
+  EXPECT_TRUE(host.Box("编辑框2").ends_with(",old,1 ))")) << host.Box("编辑框2");
+  // What the line carries decrypts what the list holds.
   host.boxes["编辑框5"] = T("old");
   DecryptAction(host);
-  EXPECT_EQ(host.Box("编辑框3"), "text");  // the cipher used "old"
+  EXPECT_EQ(host.Box("编辑框3"), "text");
 }
 
-TEST_F(Actions, NestedActionReplacesTheBufferUnderARunningList) {
-  // The outer action lists 8 bytes; during its second ProcessEvents a nested decryption of
-  // an RC4 result of 3 bytes replaces the buffer with "xyz".
-  host.selection = 1;
-  WorkBuffer() = ByteString::FromBytes("12345678");
-  const ByteString nested_input = EncryptData(ByteString::FromBytes("xyz"), Text(), kRc4Kind);
-  host.pending[2] = [this, nested_input] {
-    WorkBuffer() = nested_input;
-    DecryptAction(host);
-  };
-  PublishResult(host, kRc4Kind, kEncryptCodeLineHead);
-  // Entries 1-2 from the old buffer, 3 from "xyz" closed by "}", the rest beyond its end.
-  EXPECT_EQ(host.Box("编辑框4"), "{49,50,122}0,0,0,0,0,");
-  EXPECT_EQ(host.Box("编辑框3"), "xyz");  // the nested action's text stays
-  EXPECT_EQ(host.writes, (std::vector<std::string>{"编辑框3", "编辑框3", "编辑框2", "编辑框4",
-                                                   "编辑框2", "编辑框4"}));
+TEST_F(Actions, NestedActionDuringTheListLeavesItsOwnConsistentResult) {
+  // The outer encryption lists 16 bytes; during its second ProcessEvents a nested decryption
+  // replaces the buffer. The outer action stops and writes nothing more, so the three boxes
+  // and WorkBuffer are the nested action's and agree with one another.
+  host.boxes["编辑框1"] = T("a text of 12");
+  host.boxes["编辑框5"] = T("pw");
+  host.pending[2] = [this] { DecryptAction(host); };
+  EncryptAction(host);
+  EXPECT_EQ(host.Box("编辑框3"), "atextof12");
+  EXPECT_EQ(host.Box("编辑框4"), "{97,116,101,120,116,111,102,49,50}");
+  EXPECT_EQ(host.Box("编辑框2"), kDecryptHead + "{97,116,101,120,116,111,102,49,50},pw,1 ))");
+  EXPECT_EQ(WorkBuffer().View(), "atextof12");
+  EXPECT_EQ(host.writes, (std::vector<std::string>{"编辑框3", "编辑框3", "编辑框2", "编辑框4"}));
+  EXPECT_EQ(host.process_events_calls, 2 + 9);  // the outer list stopped at its second entry
+}
+
+TEST_F(Actions, CodeLineHeadsAreTheGbkOfTheirReadableText) {
+  EXPECT_EQ(EncodeToGbk("到文本 (解密数据 (", "UTF-8", OnUnencodable::kFail).bytes,
+            kEncryptCodeLineHead);
+  EXPECT_EQ(EncodeToGbk("到文本 (加密数据 (", "UTF-8", OnUnencodable::kFail).bytes,
+            kDecryptCodeLineHead);
 }
 
 TEST_F(Actions, WindowClosedDuringTheListEndsAtTheNextBoxAccess) {

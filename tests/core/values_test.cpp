@@ -14,7 +14,12 @@ TEST(RemoveAllSpaces, DropsAsciiAndFullWidthSpacesReadingGbkCharacters) {
       {"61206209630d0a", "616209630d0a"},  // only the ASCII space goes
       {"a1a161a1a1", "61"},                // full-width spaces
       {"a1b0", "a1b0"},                    // A1 as a lead byte of another character
-      {"61b0", "61"},                      // a lead byte with nothing after it
+      {"61b0", "61b0"},                    // a lead byte with nothing after it is kept
+      // 0x80, the euro sign, and 0xFF are characters of one byte, not lead bytes.
+      {"bcdbb8f131303080", "bcdbb8f1313030" "80"},  // "价格100€" keeps its euro sign
+      {"808080", "808080"},                         // "€€€"
+      {"80a1a1c4e3", "80c4e3"},                     // "€" before a full-width space
+      {"8020ff20a1a1", "80ff"},                     // blanks after 0x80 and 0xFF go
       {"b020", "b020"},                    // 0x20 as a trail byte is part of the character
       {"b0a1a1b0", "b0a1a1b0"},            // A1 A1 across two characters is no space
       {"20a1a120", ""},                    // nothing but spaces
@@ -69,7 +74,6 @@ TEST(ConcatTexts, JoinsInOrderAndLeavesArgumentsUnchanged) {
 TEST(Text, NeverHoldsAZeroByte) {
   EXPECT_EQ(T(std::string_view("ab\0cd", 5)).View(), "ab");
   EXPECT_EQ(ConcatTexts(T("x"), std::string_view("y\0z", 3)).View(), "xy");
-  EXPECT_EQ(std::string_view(T("ab").CString()), "ab");
 }
 
 }  // namespace

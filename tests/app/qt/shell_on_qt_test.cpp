@@ -14,8 +14,10 @@
 #include <iostream>
 
 #include "app/qt/gbk_text.hpp"
+#include "app/program.hpp"
 #include "app/qt/qt_toolkit.hpp"
 #include "core/actions.hpp"
+#include "core/result_formats.hpp"
 #include "core/data_cipher.hpp"
 #include "core/value_memory.hpp"
 #include "core/work_buffer.hpp"
@@ -78,7 +80,7 @@ class ShellOnQt : public testing::Test {
   void Click(const char* button) { QTest::mouseClick(Control(button), Qt::LeftButton); }
 
   QtToolkit toolkit{QString()};
-  Application application{toolkit};
+  Application application{toolkit, StringEncryptionProgram()};
 };
 
 TEST_F(ShellOnQt, EncryptThenDecryptGivesTheTextBackWithoutItsSpaces) {
@@ -109,12 +111,12 @@ TEST_F(ShellOnQt, DecryptClickedDuringALongEncryptionRunsNestedInIt) {
   // Clicked from the first event pass inside the encryption's byte list.
   QTimer::singleShot(0, [this] { Click("按钮2"); });
   Click("按钮1");
-  // The nested decryption wrote the text back; the outer encryption finished its list over
-  // the decrypted bytes and wrote its code line last.
+  // The nested decryption wrote the text back; the outer encryption saw its buffer replaced,
+  // stopped its list and wrote nothing more, so all three boxes show the decryption.
   EXPECT_EQ(Box("编辑框3"), input);
-  EXPECT_NE(Box("编辑框4"), ListOf(input));
-  EXPECT_TRUE(Box("编辑框2").starts_with(kEncryptCodeLineHead));
-  EXPECT_EQ(ByteLength(WorkBuffer()), 30000);
+  EXPECT_EQ(Box("编辑框4"), ListOf(input));
+  EXPECT_EQ(Box("编辑框2"), std::string(kDecryptCodeLineHead) + ListOf(input) + ",,1 ))");
+  EXPECT_EQ(WorkBuffer().View(), input);
 }
 
 TEST_F(ShellOnQt, ClosingWhileIdleEndsTheLoopAndRunsTheHookOnce) {

@@ -1,8 +1,6 @@
-#include "core/gbk_codec.hpp"
+#include "codec/gbk_codec.hpp"
 
 #include <gtest/gtest.h>
-
-#include "core/actions.hpp"
 
 namespace strcrypt {
 namespace {
@@ -49,11 +47,14 @@ TEST(GbkCodec, GbkNamesPassBytesUnchanged) {
   }
 }
 
-TEST(GbkCodec, CodeLineHeadsAreTheGbkOfTheirReadableText) {
-  EXPECT_EQ(EncodeToGbk("到文本 (解密数据 (", "UTF-8", OnUnencodable::kFail).bytes,
-            kEncryptCodeLineHead);
-  EXPECT_EQ(EncodeToGbk("到文本 (加密数据 (", "UTF-8", OnUnencodable::kFail).bytes,
-            kDecryptCodeLineHead);
+TEST(GbkCodec, AnUnknownEncodingIsAnErrorValueNotAnException) {
+  EXPECT_FALSE(IsKnownEncoding("no-such-encoding"));
+  EXPECT_TRUE(IsKnownEncoding("UTF-8"));
+  EXPECT_TRUE(IsKnownEncoding("gbk"));
+  const GbkEncoding encoded = EncodeToGbk("abc", "no-such-encoding", OnUnencodable::kFail);
+  ASSERT_TRUE(encoded.error);
+  EXPECT_EQ(encoded.error->kind, GbkEncodeError::Kind::kUnknownEncoding);
+  EXPECT_EQ(DecodeFromGbk("abc", "no-such-encoding"), std::nullopt);
 }
 
 }  // namespace

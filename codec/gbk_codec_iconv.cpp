@@ -1,12 +1,9 @@
-#include "core/gbk_codec.hpp"
-
 #include <iconv.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <stdexcept>
 #include <vector>
+
+#include "codec/gbk_codec.hpp"
 
 namespace strcrypt {
 namespace {
@@ -17,15 +14,15 @@ constexpr const char* kGbk = "CP936";
 
 class Converter {
  public:
-  Converter(const std::string& to, const std::string& from)
-      : handle_(iconv_open(to.c_str(), from.c_str())) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::invalid_argument("unknown encoding: " + (to == kGbk ? from : to));
-    }
+  Converter(std::string_view to, std::string_view from)
+      : handle_(iconv_open(std::string(to).c_str(), std::string(from).c_str())) {}
+  ~Converter() {
+    if (IsOpen()) iconv_close(handle_);
   }
-  ~Converter() { iconv_close(handle_); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
+
+  bool IsOpen() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
   // Converts as much of `in` as it can, appending to `out`; returns errno of the stop (0 when
   // everything went).
@@ -53,9 +50,8 @@ class Converter {
   iconv_t handle_;
 };
 
-std::u32string ToCodePoints(std::string_view text, const std::string& encoding,
+std::u32string ToCodePoints(Converter& to_utf32, std::string_view text,
                             std::optional<GbkEncodeError>& error) {
-  Converter to_utf32("UTF-32LE", encoding);
   std::string raw;
   std::string_view rest = text;
   if (to_utf32.Convert(rest, raw) != 0) {
@@ -72,20 +68,22 @@ std::u32string ToCodePoints(std::string_view text, const std::string& encoding,
 
 }  // namespace
 
-bool IsGbkName(std::string_view encoding) {
-  std::string upper(encoding);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return upper == "GBK" || upper == "CP936" || upper == "MS936" || upper == "WINDOWS-936";
+bool IsKnownEncoding(std::string_view encoding) {
+  return IsGbkName(encoding) || Converter("UTF-32LE", encoding).IsOpen();
 }
 
-GbkEncoding EncodeToGbk(std::string_view text, const std::string& encoding, OnUnencodable policy) {
+GbkEncoding EncodeToGbk(std::string_view text, std::string_view encoding, OnUnencodable policy) {
   GbkEncoding result;
   if (IsGbkName(encoding)) {
     result.bytes.assign(text);
     return result;
   }
-  const std::u32string code_points = ToCodePoints(text, encoding, result.error);
+  Converter to_utf32("UTF-32LE", encoding);
+  if (!to_utf32.IsOpen()) {
+    result.error = GbkEncodeError{GbkEncodeError::Kind::kUnknownEncoding, 0, 0};
+    return result;
+  }
+  const std::u32string code_points = ToCodePoints(to_utf32, text, result.error);
   if (result.error) return result;
 
   Converter to_gbk(kGbk, "UTF-32LE");
@@ -105,15 +103,16 @@ GbkEncoding EncodeToGbk(std::string_view text, const std::string& encoding, OnUn
   return result;
 }
 
-std::string DecodeFromGbk(std::string_view gbk, const std::string& encoding) {
+std::optional<std::string> DecodeFromGbk(std::string_view gbk, std::string_view encoding) {
   if (IsGbkName(encoding)) return std::string(gbk);
+  Converter from_gbk(encoding, kGbk);
+  if (!from_gbk.IsOpen()) return std::nullopt;
   std::string replacement;
   {
     Converter from_utf8(encoding, "UTF-8");
     std::string_view mark = "\xEF\xBF\xBD";
-    if (from_utf8.Convert(mark, replacement) != 0) replacement = "?";
+    if (!from_utf8.IsOpen() || from_utf8.Convert(mark, replacement) != 0) replacement = "?";
   }
-  Converter from_gbk(encoding, kGbk);
   std::string out;
   out.reserve(gbk.size() + gbk.size() / 2);
   std::string_view rest = gbk;
