@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlteredDefinition{"CodeLineBoxIsALabel", "编辑框2", "编辑框2", ControlKind::kLabel},
         AlteredDefinition{"AlgorithmListIsABox", "组合框1", "组合框1", ControlKind::kMultiLineEdit},
         AlteredDefinition{"BoundButtonMissing", "按钮2", "按钮3", ControlKind::kPushButton}),
-    [](const testing::TestParamInfo<AlteredDefinition>& info) { return info.param.case_name; });
+    [](const testing::TestParamInfo<AlteredDefinition>& param) { return param.param.case_name; });
 
 TEST(FatalBoxText, HeadingLineBreaksAndTheMessage) {
   // "运行时出错!" CR LF CR LF "错误信息：" message CR LF
