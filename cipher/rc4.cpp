@@ -20,8 +20,8 @@ void Rc4Apply(std::span<const std::uint8_t> password, std::span<std::uint8_t> da
     }
   }
 
-  // i and j stay locals: as members next to a byte array they would be reloaded after every
-  // store into it, which halves the speed.
+  // i and j are locals rather than fields of a state struct beside S: a byte store into S
+  // may alias such a field, which forces a reload after every swap and halves the speed.
   unsigned i = 0;
   unsigned j = 0;
   const auto next_byte = [&s, &i, &j]() -> std::uint64_t {

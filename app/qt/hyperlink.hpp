@@ -13,7 +13,6 @@ class Hyperlink : public QWidget {
  public:
   Hyperlink(const QString& text, QString target, QWidget* parent);
 
-  bool IsHovered() const { return hovered_; }
   bool IsVisited() const { return visited_; }
   QColor TextColour() const;
 

@@ -7,46 +7,55 @@ set -euo pipefail
 gui=$(readlink -f "$1")
 cli=$(readlink -f "$2")
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Runs "$@" every 0.1 s until it succeeds, for at most 10 s.
+poll() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 cd /
 "$gui" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window appeared"
-sleep 0.5
+find_window() { window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) && [[ -n $window ]]; }
+poll find_window || fail "no window appeared"
 
 [[ $(readlink "/proc/$pid/cwd") == "$(dirname "$(readlink -f "$gui")")" ]] ||
   fail "current directory is $(readlink "/proc/$pid/cwd")"
 
-# Outer frame: 555 x 392 at ((1024-555)/2, (768-392)/2) = (234, 188).
-info=$(xwininfo -id "$window")
-X=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-Y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-WIDTH=$(awk '/Width:/ {print $NF}' <<<"$info")
-HEIGHT=$(awk '/Height:/ {print $NF}' <<<"$info")
-extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-read -r left right top bottom <<<"$extents"
-outer_w=$((WIDTH + left + right))
-outer_h=$((HEIGHT + top + bottom))
-[[ "$outer_w x $outer_h" == "555 x 392" ]] || fail "outer size $outer_w x $outer_h"
-[[ "$((X - left)),$((Y - top))" == "234,188" ]] || fail "outer origin $((X - left)),$((Y - top))"
+# Outer frame: 555 x 392 at ((1024-555)/2, (768-392)/2) = (234, 188). The window manager
+# adds its frame after the window shows, and the window then fits itself into it.
+outer=
+measure_outer() {
+  local info X Y WIDTH HEIGHT extents left right top bottom
+  info=$(xwininfo -id "$window")
+  X=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  WIDTH=$(awk '/Width:/ {print $NF}' <<<"$info")
+  HEIGHT=$(awk '/Height:/ {print $NF}' <<<"$info")
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r left right top bottom <<<"$extents" || return 1
+  outer="$((WIDTH + left + right)) x $((HEIGHT + top + bottom)) at $((X - left)),$((Y - top))"
+  [[ $outer == "555 x 392 at 234,188" ]]
+}
+poll measure_outer || fail "outer frame $outer"
 
 xdotool windowactivate --sync "$window"
 xdotool type --delay 20 'hello world'
 xdotool mousemove --window "$window" 480 172 click 1   # the password box
 xdotool type --delay 20 'p, (1)'
 xdotool mousemove --window "$window" 480 32 click 1    # encrypt
-sleep 0.5
 xdotool mousemove --window "$window" 100 280 click 1   # the code-line box
-xdotool key ctrl+a ctrl+c
-sleep 0.3
-line=$(xclip -o -selection clipboard)
-[[ $line == 到文本* ]] || fail "copied code line: $line"
+line=
+copy_code_line() {
+  xdotool key ctrl+a ctrl+c
+  line=$(xclip -o -selection clipboard 2>/dev/null) && [[ $line == 到文本*" ))" ]]
+}
+poll copy_code_line || fail "copied code line: $line"
 back=$(printf '%s' "$line" | "$cli" decrypt -f text)
 [[ $back == helloworld ]] || fail "code line decrypts to '$back'"
 

@@ -46,12 +46,12 @@ TEST(WindowDefinition, FaultsAreFound) {
   controls[1].left = controls[0].left + 10;
   controls[1].top = controls[0].top + 10;
   broken.controls = controls;
-  EXPECT_NE(FindDefinitionFault(broken), std::nullopt);  // overlap
+  EXPECT_EQ(FindDefinitionFault(broken), "编辑框1 overlaps another control");
 
   controls.assign(Main().controls.begin(), Main().controls.end());
   controls[2].tab_place = 1;
   broken.controls = controls;
-  EXPECT_NE(FindDefinitionFault(broken), std::nullopt);  // two at Tab place 1
+  EXPECT_EQ(FindDefinitionFault(broken), "two controls at Tab place 1");
 }
 
 TEST(CentredOrigin, DividesTowardZeroOnTheWholeScreen) {

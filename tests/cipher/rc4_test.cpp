@@ -44,9 +44,10 @@ TEST(Rc4, OnlyTheFirst256PasswordBytesTakePart) {
   std::vector<std::uint8_t> longer_key = long_key;
   longer_key.push_back('b');
   EXPECT_EQ(Keystream(long_key, 16), Keystream(longer_key, 16));
-  std::vector<std::uint8_t> changed_early = long_key;
-  changed_early[255] = 'c';
-  EXPECT_NE(Keystream(long_key, 256), Keystream(changed_early, 256));
+  // ... and the 256th does: expected keystream from pycryptodome's ARC4.
+  std::vector<std::uint8_t> changed_last = long_key;
+  changed_last[255] = 'c';
+  EXPECT_EQ(Keystream(changed_last, 16), "10bc981e42d9854b2e6dad275c1cc5cb");
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ TEST_F(Strcrypt, PasswordComesFromOptionFileOrEnvironmentInThatOrder) {
             kHelloDes + "\n");
   EXPECT_EQ(Run({"encrypt", "-f", "list", "-p", "123", "hello"}).out, kHelloDes + "\n");
   variables.clear();
-  EXPECT_NE(Run({"encrypt", "-f", "list", "hello"}).out, kHelloDes + "\n");  // empty password
+  // No password anywhere: the empty one, the all-zero DES key (pycryptodome).
+  EXPECT_EQ(Run({"encrypt", "-f", "list", "hello"}).out,
+            "{85,110,183,68,76,224,146,102,224,43,164,38,88,43,99,49}\n");
   std::filesystem::remove(file);
   EXPECT_EQ(Run({"encrypt", "--password-file", file.string(), "hello"}).status, kUsageError);
 }

@@ -14,6 +14,7 @@
 
 #include "app/qt/hyperlink.hpp"
 #include "app/qt/result_box.hpp"
+#include "app/window_events.hpp"
 
 namespace strcrypt::app::qt {
 namespace {
@@ -145,19 +146,29 @@ TEST_F(MainWindowTest, TextOutsideGbkBecomesQuestionMarks) {
   EXPECT_EQ(window->ReadText("编辑框1").View(), "a?\xC4\xE3");
 }
 
-TEST_F(MainWindowTest, EscapeFromAnyControlClosesTheWindow) {
-  for (const char* name : {"编辑框1", "按钮1", "组合框1"}) {
-    SCOPED_TRACE(name);
-    TearDown();
-    SetUp();
-    window_events.clear();
-    QTest::keyClick(Control(name), Qt::Key_Escape);
-    EXPECT_EQ(window_events, std::vector<std::int32_t>{1});
-    EXPECT_TRUE(destroyed);
-    EXPECT_FALSE(window->isVisible());
-    destroyed = false;
-  }
+struct FocusedControl {
+  const char* name;
+  const char* case_name;  // control names are not valid test names
+};
+
+class EscapeFrom : public MainWindowTest, public testing::WithParamInterface<FocusedControl> {};
+
+TEST_P(EscapeFrom, AnyControlClosesTheWindow) {
+  QTest::keyClick(Control(GetParam().name), Qt::Key_Escape);
+  EXPECT_EQ(window_events, std::vector<std::int32_t>{kWindowCloseRequest});
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(window->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, EscapeFrom,
+                         testing::Values(FocusedControl{"编辑框1", "InputBox"},
+                                         FocusedControl{"编辑框3", "ReadOnlyBox"},
+                                         FocusedControl{"按钮1", "Button"},
+                                         FocusedControl{"编辑框5", "PasswordBox"},
+                                         FocusedControl{"组合框1", "AlgorithmList"}),
+                         [](const testing::TestParamInfo<FocusedControl>& param) {
+                           return std::string(param.param.case_name);
+                         });
 
 TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
   std::string list = "{";
