@@ -2,6 +2,8 @@
 // and 1 MB of data (about 0.36 MB and 3.6 MB of text). Needs a display (offscreen will do).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <random>
@@ -36,6 +38,34 @@ void BM_WriteByteListIntoShownBox(benchmark::State& state) {
   }
   state.counters["list_bytes"] = static_cast<double>(list.View().size());
 }
+
+// A paste of one line without a single blank into the input box, as a user pastes a byte
+// list back: until the box is laid out and painted.
+void BM_PasteOneLineIntoInputBox(benchmark::State& state) {
+  const QString line(static_cast<qsizetype>(state.range(0)), u'7');
+  const auto& definition = strcrypt::app::WindowDefinitions().front();
+  strcrypt::app::qt::MainWindow window(definition, QString(), {});
+  window.ShowCentred();
+  QCoreApplication::processEvents();
+  auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"));
+  QApplication::clipboard()->setText(line);
+  for (auto _ : state) {
+    state.PauseTiming();
+    box->clear();
+    box->setFocus();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    box->paste();
+    box->viewport()->repaint();
+    QCoreApplication::processEvents();
+  }
+}
+
+BENCHMARK(BM_PasteOneLineIntoInputBox)
+    ->Arg(100 << 10)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK(BM_WriteByteListIntoShownBox)
     ->Arg(100 << 10)

@@ -2,9 +2,12 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyleOptionFrame>
 #include <QTextOption>
 
+#include "app/qt/input_box.hpp"
 #include "app/qt/result_box.hpp"
 
 namespace strcrypt::app::qt {
@@ -43,10 +46,50 @@ class BoxLooks : public QObject {
   QPalette unfocused_;
 };
 
+// The sunken frame of a multi-line box, drawn again above its scroll bar and text area. At
+// fractional scale factors (1.25, 1.5) those children round out over the right and bottom
+// edges of the box and paint over its own frame there.
+class FrameOnTop : public QWidget {
+ public:
+  explicit FrameOnTop(QPlainTextEdit& box) : QWidget(&box), box_(box) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    box.installEventFilter(this);
+    setGeometry(box.rect());
+    raise();
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    // The box sets up its scroll bar only when it is first shown, above everything before.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+      setGeometry(box_.rect());
+      raise();
+    }
+    return false;
+  }
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    option.initFrom(&box_);
+    option.rect = rect();
+    option.frameShape = box_.frameShape();
+    option.lineWidth = box_.lineWidth();
+    option.midLineWidth = box_.midLineWidth();
+    option.state |= QStyle::State_Sunken;
+    style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, &box_);
+  }
+
+ private:
+  QPlainTextEdit& box_;
+};
+
 }  // namespace
 
 QWidget* CreateMultiLineBox(bool read_only, QWidget* parent) {
-  QPlainTextEdit* box = read_only ? new ResultBox(parent) : new QPlainTextEdit(parent);
+  QPlainTextEdit* box = read_only ? static_cast<QPlainTextEdit*>(new ResultBox(parent))
+                                  : new InputBox(parent);
   box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -61,6 +104,7 @@ QWidget* CreateMultiLineBox(bool read_only, QWidget* parent) {
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   }
   new BoxLooks(*box);
+  new FrameOnTop(*box);
   return box;
 }
 
@@ -87,6 +131,8 @@ QString BoxText(const QWidget& box) {
 void SetBoxText(QWidget& box, const QString& text) {
   if (auto* result = qobject_cast<ResultBox*>(&box)) {
     result->SetText(text);
+  } else if (auto* input = qobject_cast<InputBox*>(&box)) {
+    input->SetText(text);
   } else if (auto* line = qobject_cast<QLineEdit*>(&box)) {
     line->setText(text);
   } else if (auto* lines = qobject_cast<QPlainTextEdit*>(&box)) {

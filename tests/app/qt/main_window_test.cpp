@@ -133,6 +133,27 @@ TEST_F(MainWindowTest, ReadOnlyBoxesRefuseTypingAndPasteButCopy) {
   EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
+TEST_F(MainWindowTest, AVeryLongPastedLineWrapsAnywhereAndReadsBackWhole) {
+  // Wrapping a line without blanks at word boundaries takes Qt quadratic time (minutes for
+  // a few megabytes); such a line wraps anywhere, and the text itself is untouched.
+  auto* box = Control<QPlainTextEdit>("编辑框1");
+  box->setFocus();
+  QTest::keyClicks(box, "short words");
+  EXPECT_EQ(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  const std::string line(200000, '7');
+  QApplication::clipboard()->setText(QString::fromStdString(line));
+  QTest::keySequence(box, QKeySequence::Paste);
+  EXPECT_EQ(box->wordWrapMode(), QTextOption::WrapAnywhere);
+  EXPECT_EQ(window->ReadText("编辑框1").View(), "short words" + line);
+  // Gone again: ordinary text wraps at word boundaries once more.
+  QTest::keySequence(box, QKeySequence::SelectAll);
+  QTest::keyClick(box, Qt::Key_Delete);
+  EXPECT_EQ(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // A long line written by the program is decided before it is laid out, too.
+  window->WriteText("编辑框1", Text::FromBytes(line));
+  EXPECT_EQ(box->wordWrapMode(), QTextOption::WrapAnywhere);
+}
+
 TEST_F(MainWindowTest, PasswordIsShownAsTyped) {
   auto* box = Control<QLineEdit>("编辑框5");
   QTest::keyClicks(box, "secret, ()");
