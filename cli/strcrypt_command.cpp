@@ -1,6 +1,7 @@
 #include "cli/strcrypt_command.hpp"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -121,7 +122,7 @@ class Run {
   Text PasswordOr(const std::optional<Text>& from_code_line) const {
     if (options_.password_given) return ToGbkText(options_.password, "the password");
     if (options_.password_file_given) {
-      std::ifstream file(options_.password_file, std::ios::binary);
+      std::ifstream file(PasswordFilePath(), std::ios::binary);
       if (!file)
         throw Failure{kUsageError, "cannot read the password file " + options_.password_file};
       std::string content = ReadAll(file);
@@ -134,6 +135,17 @@ class Run {
       return ToGbkText(value, "STRCRYPT_PASSWORD");
     }
     return Text();
+  }
+
+  // The name is taken as UTF-8: Windows then opens it by its Unicode name rather than through
+  // the ANSI code page; elsewhere the bytes pass unchanged.
+  std::filesystem::path PasswordFilePath() const {
+    const std::string& name = options_.password_file;
+    try {
+      return std::filesystem::path(std::u8string(name.begin(), name.end()));
+    } catch (const std::exception&) {
+      throw Failure{kUsageError, "cannot read the password file " + name};
+    }
   }
 
   DecryptInput ParseDecryptInput(const std::string& input) const {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/hex.hpp"
+
 namespace strcrypt {
 namespace {
 
@@ -31,12 +33,67 @@ TEST(GbkCodec, InvalidInputIsAnErrorNotADroppedByte) {
   EXPECT_EQ(encoded.error->position, 3U);
 }
 
-TEST(GbkCodec, InvalidGbkBytesDecodeToReplacementCharacters) {
-  EXPECT_EQ(DecodeFromGbk("a\xFF"
-                          "b\xC4",
-                          "UTF-8"),
-            "a\xEF\xBF\xBD"
-            "b\xEF\xBF\xBD");
+TEST(GbkCodec, InvalidUtf8IsReportedAtItsCharacter) {
+  const struct {
+    const char* text;
+    std::size_t position;
+  } cases[] = {
+      {"\xE4\xBD\xA0\x80", 2},                      // a stray continuation byte after 你
+      {"a\xE4\xBD", 2},                             // cut short at the end
+      {"a\xE4\xBDz", 2},                            // cut short before the next character
+      {"\xC0\x80", 1},                              // an overlong zero
+      {"\xED\xA0\x80", 1},                          // a surrogate, which UTF-8 may not carry
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xFF", 3},  // characters, not UTF-16 units
+  };
+  for (const auto& c : cases) {
+    const GbkEncoding encoded = EncodeToGbk(c.text, "UTF-8", OnUnencodable::kQuestionMark);
+    ASSERT_TRUE(encoded.error) << c.text;
+    EXPECT_EQ(encoded.error->kind, GbkEncodeError::Kind::kInvalidInput) << c.text;
+    EXPECT_EQ(encoded.error->position, c.position) << c.text;
+  }
+}
+
+// Every byte that starts no valid character gives one replacement character, and the next
+// byte starts afresh: a lead byte with a bad second byte does not swallow that byte.
+TEST(GbkCodec, InvalidGbkBytesDecodeToOneReplacementCharacterEach) {
+  const std::string kBad = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xFF"
+       "b\xC4",
+       "a" + kBad + "b" + kBad},
+      {"\x81 x", kBad + " x"},
+      {"\x81\x7F", kBad + "\x7F"},
+      {"\xFF\xFF\xC4\xE3", kBad + kBad + "你"},
+      {"\xC4\xE3\xFE\xFF\xC4\xE3", "你" + kBad + kBad + "你"},
+      {std::string("\x80\0\xC4", 3), "€" + std::string(1, '\0') + kBad},
+  };
+  for (const auto& [gbk, utf8] : cases) {
+    EXPECT_EQ(DecodeFromGbk(gbk, "UTF-8"), utf8) << test::ToHex(gbk);
+  }
+}
+
+// The two-byte characters decode to one character each and encode back to the same bytes. Both
+// systems' tables agree with CPython's gbk codec (an independent table of 21791 two-byte
+// characters) outside the Private Use Area; Windows also maps the user-defined areas there.
+TEST(GbkCodec, EveryTwoByteCharacterRoundTrips) {
+  std::size_t outside_private_use = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string gbk{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::optional<std::string> utf8 = DecodeFromGbk(gbk, "UTF-8");
+      ASSERT_TRUE(utf8);
+      if (utf8->starts_with("\xEF\xBF\xBD")) continue;
+      ASSERT_TRUE(utf8->size() == 2 || utf8->size() == 3) << test::ToHex(gbk);
+      const GbkEncoding back = EncodeToGbk(*utf8, "UTF-8", OnUnencodable::kFail);
+      ASSERT_FALSE(back.error) << test::ToHex(gbk);
+      ASSERT_EQ(back.bytes, gbk);
+      // U+E000..U+F8FF take three bytes from EE 80 80 to EF A3 BF.
+      const bool private_use = *utf8 >= "\xEE\x80\x80" && *utf8 <= "\xEF\xA3\xBF";
+      if (!private_use) ++outside_private_use;
+    }
+  }
+  EXPECT_EQ(outside_private_use, 21791U);
 }
 
 TEST(GbkCodec, GbkNamesPassBytesUnchanged) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/window_definition.hpp"
+
+namespace strcrypt::app::win32 {
+
+// The window classes of this program's own controls (labels, the hyperlink).
+bool RegisterControlClasses(HINSTANCE instance);
+
+// A child window for `control`, with the control number as its identifier, hidden until the
+// window shows all of its controls; null when it cannot be created.
+HWND CreateControl(const ControlDefinition& control, HWND parent, HINSTANCE instance,
+                   const std::wstring& link_target);
+
+// Puts `control` where the definition says at `dpi`, in `font`: the rectangle scaled, the
+// single-line box grown to a text line, the list's rows and open height set.
+void PlaceControl(HWND handle, const ControlDefinition& control, UINT dpi, HFONT font);
+
+// One line of text in `font`: the natural row of a list, and the line of a single-line box.
+int LineHeight(HFONT font);
+
+// The height of a row of the drop-down list's open list at `font`.
+int ListRowHeight(HFONT font);
+// The height the drop-down list is given, its open list included, at 96 DPI.
+inline constexpr int kDropDownOpenHeight = 160;
+
+inline constexpr wchar_t kLabelClass[] = L"StrcryptLabel";
+
+}  // namespace strcrypt::app::win32

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+namespace strcrypt::app::win32 {
+
+// The pixel density the window definition's sizes are drawn for.
+inline constexpr UINT kDefinitionDpi = 96;
+
+// Sizes of the definition at `dpi`, so that the window looks the same on every monitor.
+inline int Scaled(int pixels, UINT dpi) {
+  return MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(kDefinitionDpi));
+}
+
+// The density of the monitor the window is on, or of the primary monitor before there is a
+// window. Windows before 10 lack the per-window calls, so they are looked up at run time and
+// the system's density stands in where they are missing.
+UINT WindowDpi(HWND window);
+UINT PrimaryMonitorDpi();
+
+// A system metric (3-D edge, frame) at `dpi`.
+int SystemMetric(int index, UINT dpi);
+
+// The window's outer size for a client area, at `dpi`.
+SIZE OuterSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
+
+// The desktop's message-box font at `dpi`: the GUI font of the window and every control. The
+// caller deletes it.
+HFONT CreateGuiFont(UINT dpi);
+
+}  // namespace strcrypt::app::win32

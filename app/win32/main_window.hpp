@@ -1,0 +1,83 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/window_definition.hpp"
+#include "core/values.hpp"
+
+namespace strcrypt::app::win32 {
+
+// The main window built from its definition: controls where the table puts them (scaled to
+// the monitor's pixel density), the Tab order, Esc as a close request, the focus kept across
+// deactivation, and black-on-white edit boxes, read-only ones included.
+class MainWindow {
+ public:
+  struct Events {
+    std::function<void(std::uint32_t control, std::int32_t event)> control;
+    std::function<void(std::int32_t event)> window;
+    std::function<void()> destroyed;
+  };
+
+  // The window and its controls, not yet shown; null when any cannot be created.
+  static std::unique_ptr<MainWindow> Create(HINSTANCE instance, const WindowDefinition& definition,
+                                            std::wstring link_target, Events events);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Null once the window has been destroyed.
+  HWND Handle() const { return window_; }
+  HWND Control(std::string_view name) const;
+  UINT Dpi() const { return dpi_; }
+  HFONT Font() const { return font_; }
+
+  // Shows the window where creation centred it and brings it to the front.
+  void Show();
+
+  // The keys the window takes before the focused control (Tab, Shift+Tab, Esc, F1); true when
+  // `message` was one of them and must go no further.
+  bool TakeKey(const MSG& message);
+
+  Text ReadText(std::string_view box) const;
+  std::int32_t ReadSelection(std::string_view list) const;
+  void WriteText(std::string_view box, const Text& text);
+
+ private:
+  struct Placed {
+    const ControlDefinition* definition;
+    HWND handle;
+  };
+
+  MainWindow(const WindowDefinition& definition, std::wstring link_target, Events events);
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Receive(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  bool Build(HINSTANCE instance);
+  void Lay(UINT dpi);
+  SIZE OuterSize(UINT dpi) const;
+  const Placed* Find(HWND handle) const;
+  void MoveFocus(bool backwards);
+  HWND FirstInTabOrder() const;
+  void Activated(bool active);
+  static LRESULT BoxColours(HDC dc);
+
+  const WindowDefinition& definition_;
+  std::wstring link_target_;
+  Events events_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  HICON big_icon_ = nullptr;
+  HICON small_icon_ = nullptr;
+  UINT dpi_ = 96;
+  std::vector<Placed> controls_;  // in creation order
+  std::vector<HWND> tab_order_;
+  HWND last_focus_ = nullptr;
+};
+
+}  // namespace strcrypt::app::win32

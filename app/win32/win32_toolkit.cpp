@@ -1,0 +1,99 @@
+#include "app/win32/win32_toolkit.hpp"
+
+#include <cstdio>
+
+#include "app/win32/wide_text.hpp"
+#include "app/window_events.hpp"
+
+namespace strcrypt::app::win32 {
+
+Win32Toolkit::Win32Toolkit(HINSTANCE instance, std::wstring link_target)
+    : instance_(instance), link_target_(std::move(link_target)) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  pass_interval_ = frequency.QuadPart / 1000;
+}
+
+bool Win32Toolkit::BuildWindow(const WindowDefinition& definition) {
+  const std::uint32_t number = definition.number;
+  MainWindow::Events events;
+  events.control = [this, number](std::uint32_t control, std::int32_t event) {
+    application_->RaiseEvent(number, control, event);
+  };
+  events.window = [this, number](std::int32_t event) {
+    application_->RaiseEvent(number, 0, event);
+  };
+  events.destroyed = [this, number] { application_->WindowDestroyed(number); };
+  window_ = MainWindow::Create(instance_, definition, link_target_, std::move(events));
+  last_pass_ = 0;  // what the creation raised is dispatched by the very next pass
+  return window_ != nullptr;
+}
+
+void Win32Toolkit::ShowWindow() { window_->Show(); }
+
+void Win32Toolkit::Dispatch(const MSG& message) {
+  if (window_ != nullptr && window_->TakeKey(message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+void Win32Toolkit::RunLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
+}
+
+void Win32Toolkit::EndLoop() { PostQuitMessage(0); }
+
+void Win32Toolkit::DispatchPending() {
+  // Called once per byte of a result. Even finding the queue empty is a call into the window
+  // system (about 12 us under Wine, which would double the time of a 1 MB encryption), so a
+  // pass runs when a millisecond has gone by since the last one: whatever arrives is still
+  // dispatched within about a millisecond, a click still runs nested inside the running
+  // action, and the calls in between cost one reading of the performance counter.
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  if (now.QuadPart - last_pass_ < pass_interval_) return;
+  DispatchAll();
+  QueryPerformanceCounter(&now);
+  last_pass_ = now.QuadPart;
+}
+
+void Win32Toolkit::DispatchAll() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+    if (message.message == WM_QUIT) {
+      // Taking WM_QUIT out of the queue was the only way to see it; it goes back for the
+      // main loop, and nothing behind it is dispatched here.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    Dispatch(message);
+  }
+}
+
+void Win32Toolkit::ShowFatalBox(std::string_view caption, std::string_view text) {
+  // A pending end of the loop (the window was closed during an action) would close the box
+  // before anyone could read it; the process ends after the box anyway.
+  MSG quit;
+  PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  MessageBoxW(nullptr, WideFromGbk(text).c_str(), WideFromGbk(caption).c_str(),
+              MB_OK | MB_ICONERROR);
+}
+
+void Win32Toolkit::EndProcess(int status) {
+  std::fflush(nullptr);
+  // No destructors and no exit hooks. -1 becomes 0xFFFFFFFF, the exit code Windows shows.
+  ExitProcess(static_cast<UINT>(status));
+}
+
+Text Win32Toolkit::ReadText(std::string_view control) { return window_->ReadText(control); }
+
+std::int32_t Win32Toolkit::ReadSelection(std::string_view control) {
+  return window_->ReadSelection(control);
+}
+
+void Win32Toolkit::WriteText(std::string_view control, const Text& text) {
+  window_->WriteText(control, text);
+}
+
+}  // namespace strcrypt::app::win32

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/shell.hpp"
+#include "app/toolkit.hpp"
+#include "app/win32/main_window.hpp"
+
+namespace strcrypt::app::win32 {
+
+// The shell's toolkit on plain Win32: one thread, one message queue, the end of the loop as
+// WM_QUIT.
+class Win32Toolkit final : public Toolkit {
+ public:
+  Win32Toolkit(HINSTANCE instance, std::wstring link_target);
+
+  // The shell that receives the window's events; set before BuildWindow.
+  void SetApplication(Application& application) { application_ = &application; }
+  // Null before BuildWindow; its Handle() is null once the window has been destroyed.
+  MainWindow* Window() const { return window_.get(); }
+
+  bool BuildWindow(const WindowDefinition& definition) override;
+  void ShowWindow() override;
+  void RunLoop() override;
+  void EndLoop() override;
+  void DispatchPending() override;
+  void ShowFatalBox(std::string_view caption, std::string_view text) override;
+  [[noreturn]] void EndProcess(int status) override;
+  Text ReadText(std::string_view control) override;
+  std::int32_t ReadSelection(std::string_view control) override;
+  void WriteText(std::string_view control, const Text& text) override;
+
+ private:
+  void Dispatch(const MSG& message);
+  void DispatchAll();
+
+  HINSTANCE instance_;
+  std::wstring link_target_;
+  Application* application_ = nullptr;
+  std::unique_ptr<MainWindow> window_;
+  LONGLONG pass_interval_ = 0;  // performance-counter ticks in a millisecond
+  LONGLONG last_pass_ = 0;
+};
+
+}  // namespace strcrypt::app::win32

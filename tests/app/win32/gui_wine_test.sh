@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# The real strcrypt-gui.exe under Wine, driven with real X input: it opens centred at its outer
+# size, encrypts a Chinese text pasted into it with DES and with RC4 exactly as an independent
+# implementation does (pycryptodome), decrypts it back, ends with status 0 on Esc, and a window
+# closed while a 1 MB encryption builds its byte list ends in the fatal-error box and status 255
+# (-1 as Wine hands it to Linux). Everything runs once under LC_ALL=C.UTF-8 and once under
+# LC_ALL=zh_CN.UTF-8: the program must not depend on the locale Wine takes from Linux.
+#
+# Usage: gui_wine_test.sh strcrypt-gui.exe [--screenshot FILE.png]
+# Brings up its own X server when DISPLAY is unset.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+gui=$(readlink -f "$1")
+shift
+screenshot=
+if [[ ${1:-} == --screenshot ]]; then screenshot=$(readlink -f "$2"); fi
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+install_missing() {
+  local wanted=(wine wine64 fonts-wine fonts-wqy-microhei xdotool xclip x11-utils imagemagick
+                python3-pycryptodome locales xvfb openbox)
+  local missing=() package status
+  for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || missing+=("$package")
+  done
+  local sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}" >/dev/null
+  fi
+  if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+    "${sudo[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+  fi
+}
+install_missing
+
+if [[ -z ${DISPLAY:-} ]]; then
+  exec "$here/../../../scripts/with-display" "$0" "$gui" ${screenshot:+--screenshot "$screenshot"}
+fi
+
+# A fresh Wine prefix: no window-manager frame (Wine draws the Windows frame itself, so the X
+# window is the whole 555 x 392 window), and the desktop font linked to a font with Chinese
+# characters, as a Chinese Windows has it.
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/strcrypt-gui-wine.XXXXXX")
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+gui_pid=
+cleanup() {
+  [[ -n $gui_pid ]] && kill "$gui_pid" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+wine wineboot -i >/dev/null 2>&1
+/usr/bin/python3 - "$WINEPREFIX/strcrypt.reg" <<'PY'
+import sys
+def multi_sz(values):
+    data = ("\0".join(values) + "\0\0").encode("utf-16-le")
+    return "hex(7):" + ",".join(f"{b:02x}" for b in data)
+link = multi_sz(["wqy-microhei.ttc,WenQuanYi Micro Hei"])
+lines = ["Windows Registry Editor Version 5.00", "",
+         r"[HKEY_CURRENT_USER\Software\Wine\X11 Driver]", '"Decorated"="N"', "",
+         r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
+lines += [f'"{face}"={link}' for face in ("Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI")]
+open(sys.argv[1], "w", encoding="utf-16").write("\r\n".join(lines) + "\r\n")
+PY
+wine regedit /S "$(winepath -w "$WINEPREFIX/strcrypt.reg")" >/dev/null 2>&1
+wineserver -w
+
+# The list and code line that encryption must print, from pycryptodome: DES-ECB over the
+# length frame under the folded password with every key byte bit-reversed, or RC4; the text's
+# GBK bytes without ASCII and full-width spaces.
+expected() {  # TEXT PASSWORD KIND -> list on line 1, code line on line 2
+  /usr/bin/python3 - "$@" <<'PY'
+import struct, sys
+from Cryptodome.Cipher import ARC4, DES
+text, password, kind = sys.argv[1], sys.argv[2].encode("cp936"), int(sys.argv[3])
+data = "".join(c for c in text if c not in " \u3000").encode("cp936")
+if kind == 2:
+    result = ARC4.new((password * 256)[:256]).encrypt(data)
+else:
+    key = bytearray(8)
+    for k, byte in enumerate(password):
+        key[k % 8] ^= byte
+    key = bytes(int(f"{b:08b}"[::-1], 2) for b in key)
+    frame = struct.pack("<i", len(data)) + data
+    result = DES.new(key, DES.MODE_ECB).encrypt(frame + bytes(-len(frame) % 8))
+listed = "{" + ",".join(str(b) for b in result) + "}"
+print(listed)
+print("到文本 (解密数据 (" + listed + "," + password.decode("cp936") + "," + str(kind) + " ))")
+PY
+}
+
+# Client-area coordinates of the definition, as X coordinates inside the window: Wine draws a
+# 3-pixel frame and a title bar above the client area.
+client_x=3
+client_y=22
+point() { echo $((client_x + $1)) $((client_y + $2)); }
+
+window=
+start_gui() {
+  (cd / && exec wine "$gui") &
+  gui_pid=$!
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) || true
+    [[ -n $window ]] && break
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "no window appeared"
+  for _ in $(seq 50); do
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$window" ]] && break
+    xdotool windowactivate "$window" 2>/dev/null || true
+    sleep 0.1
+  done
+}
+
+end_status() {
+  local status=0
+  wait "$gui_pid" || status=$?
+  gui_pid=
+  echo "$status"
+}
+
+click() { xdotool mousemove --window "$window" $(point "$1" "$2") click 1; }
+
+# Copies a box (click, Ctrl+A, Ctrl+C) and prints the clipboard once it holds text starting
+# with PREFIX.
+copy_box() {  # X Y PREFIX
+  printf 'empty' | xclip -selection clipboard
+  local text=
+  for _ in $(seq 100); do
+    click "$1" "$2"
+    xdotool key ctrl+a ctrl+c
+    sleep 0.1
+    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [[ $text == "$3"* ]] && { printf '%s' "$text"; return 0; }
+  done
+  fail "box at $1,$2 never showed '$3...'; last copied: ${text:0:80}"
+}
+
+check_geometry() {
+  local info x y width height
+  info=$(xwininfo -id "$window")
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  width=$(awk '/Width:/ {print $NF}' <<<"$info")
+  height=$(awk '/Height:/ {print $NF}' <<<"$info")
+  # (1024 - 555) / 2 = 234, (768 - 392) / 2 = 188 on the 1024 x 768 screen of with-display.
+  [[ "$x,$y ${width}x$height" == "234,188 555x392" ]] || fail "window at $x,$y ${width}x$height"
+}
+
+text='你好 世界'
+password='密码, (1)'
+
+encrypt_and_decrypt() {
+  start_gui
+  check_geometry
+  printf '%s' "$text" | xclip -selection clipboard
+  click 108 104 && xdotool key ctrl+v                          # 编辑框1
+  click 488 170 && xdotool type --delay 30 "$password"         # 编辑框5
+  local kind want_list want_line list line
+  for kind in 1 2; do
+    if [[ $kind == 2 ]]; then
+      click 490 114 && xdotool key Down Return                 # 组合框1: RC4算法
+    fi
+    { read -r want_list; read -r want_line; } < <(expected "$text" "$password" "$kind")
+    click 480 32                                               # 按钮1: 加  密
+    list=$(copy_box 324 280 "$want_list")                      # 编辑框4
+    [[ $list == "$want_list" ]] || fail "kind $kind: list $list, expected $want_list"
+    line=$(copy_box 108 280 "到文本")                            # 编辑框2
+    [[ $line == "$want_line" ]] || fail "kind $kind: code line $line, expected $want_line"
+    if [[ $kind == 1 && -n $screenshot ]]; then
+      import -window root -crop 555x392+234+188 +repage "$screenshot"
+    fi
+    click 480 72                                               # 按钮2: 解  密
+    [[ $(copy_box 324 104 "你") == 你好世界 ]] || fail "kind $kind: decryption gave no text back"
+  done
+  xdotool key Escape
+  local status
+  status=$(end_status)
+  [[ $status == 0 ]] || fail "exit status $status after Esc"
+}
+
+close_during_encryption() {
+  start_gui
+  # 1 MB in lines of 62 letters, pasted.
+  /usr/bin/python3 -c '
+import sys
+line = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
+sys.stdout.write(line * (1048576 // len(line)))' | xclip -selection clipboard
+  click 108 104 && xdotool key ctrl+v
+  # Both go into the queue at once: the click starts the encryption, whose first pass over
+  # pending input takes Esc (now on the button) and closes the window under it.
+  xdotool mousemove --window "$window" $(point 480 32) click 1 key Escape
+  local box=
+  for _ in $(seq 300); do
+    box=$(xdotool search --onlyvisible --name '^错误$' 2>/dev/null | head -n 1) || true
+    [[ -n $box ]] && break
+    sleep 0.1
+  done
+  [[ -n $box ]] || fail "no fatal-error box"
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key --window "$box" Return
+  local status
+  status=$(end_status)
+  [[ $status == 255 ]] || fail "exit status $status after the fatal error, expected 255 (-1)"
+}
+
+for locale in C.UTF-8 zh_CN.UTF-8; do
+  export LC_ALL=$locale
+  encrypt_and_decrypt
+  close_during_encryption
+  screenshot=
+  echo "strcrypt-gui.exe under Wine, LC_ALL=$locale: OK"
+done

@@ -1,0 +1,81 @@
+// EncryptAction on the shown window for 100 KB and 1 MB of input: with the real ProcessEvents
+// (once per byte of the result) and, for comparison, with one that does nothing. All three
+// boxes are written both ways. Prints the median of five runs of each. Not a test: the figures
+// depend on the machine (and on Wine, where it usually runs).
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/program.hpp"
+#include "app/win32/win32_toolkit.hpp"
+#include "core/actions.hpp"
+#include "core/work_buffer.hpp"
+
+namespace {
+
+using strcrypt::ActionHost;
+using strcrypt::Text;
+
+// The shell's own host, with ProcessEvents switched off.
+class NoPumpHost final : public ActionHost {
+ public:
+  explicit NoPumpHost(ActionHost& real) : real_(real) {}
+  Text ReadText(std::string_view box) override { return real_.ReadText(box); }
+  std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
+  void WriteText(std::string_view box, const Text& text) override { real_.WriteText(box, text); }
+  void ProcessEvents() override {}
+
+ private:
+  ActionHost& real_;
+};
+
+// Lines of 62 letters: no spaces for encryption to remove, and short lines for the input box.
+Text InputOf(std::size_t size) {
+  std::string text;
+  text.reserve(size);
+  while (text.size() < size) {
+    text.append(62, static_cast<char>('a' + text.size() % 26));
+    text.append("\r\n");
+  }
+  text.resize(size);
+  return Text::FromBytes(text);
+}
+
+double MedianMilliseconds(ActionHost& host, int runs) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    strcrypt::EncryptAction(host);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  using namespace strcrypt::app;
+  win32::Win32Toolkit toolkit(GetModuleHandleW(nullptr), std::wstring());
+  Application application(toolkit, StringEncryptionProgram());
+  toolkit.SetApplication(application);
+  application.InitialiseShell();
+  application.LoadStartWindow(kMainWindowNumber);
+  toolkit.DispatchPending();
+
+  constexpr int kRuns = 5;
+  std::printf("%-10s %14s %14s %10s\n", "input", "real pump ms", "no-op pump ms", "list bytes");
+  for (const std::size_t size : {std::size_t{100} << 10, std::size_t{1} << 20}) {
+    toolkit.WriteText("编辑框1", InputOf(size));
+    NoPumpHost no_pump(application.Host());
+    const double real = MedianMilliseconds(application.Host(), kRuns);
+    const double none = MedianMilliseconds(no_pump, kRuns);
+    std::printf("%-10zu %14.1f %14.1f %10zu\n", size, real, none,
+                toolkit.ReadText("编辑框4").View().size());
+    std::fflush(stdout);
+  }
+  return 0;
+}

@@ -1,0 +1,635 @@
+// The shell on the real Win32 window, in this process: the controls as built, keys and focus,
+// the GBK boundary, actions run from real clicks, re-entry, closing, the hyperlink, and the
+// fatal paths, which end the process and so run as death tests.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/win32/controls.hpp"
+#include "app/win32/hyperlink.hpp"
+#include "app/window_placement.hpp"
+#include "core/result_formats.hpp"
+#include "core/value_memory.hpp"
+#include "core/work_buffer.hpp"
+#include "tests/app/win32/window_test_support.hpp"
+
+namespace strcrypt::app::win32 {
+namespace {
+
+using testing_support::LoadedShell;
+
+const WindowDefinition& Definition() { return WindowDefinitions().front(); }
+
+int g_hook_calls = 0;
+void CountingExitHook() {
+  ++g_hook_calls;
+  ReleaseWorkBuffer();
+}
+
+// A list formatted here, independently of the program's own formatting.
+std::string ListOf(std::string_view bytes) {
+  std::string list = "{";
+  for (const char byte : bytes) list += std::to_string(static_cast<unsigned char>(byte)) + ",";
+  if (list.size() > 1) list.pop_back();
+  return list + "}";
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  return text;
+}
+
+RECT ClientRelative(HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+int FontHeight(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return metrics.tmHeight;
+}
+
+int At(int pixels, UINT dpi) { return static_cast<int>((pixels * static_cast<long>(dpi) + 48) / 96); }
+
+class Win32Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_hook_calls = 0;
+    ReleaseWorkBuffer();
+    shell.application.SetExitHook(CountingExitHook);
+    shell.application.LoadStartWindow(kMainWindowNumber);
+    ASSERT_TRUE(shell.WaitFor([this] { return GetFocus() == Control("编辑框1"); }))
+        << "the first activation focuses the first control of the Tab order";
+  }
+
+  HWND Control(const char* name) const { return shell.Control(name); }
+  std::string Box(const char* name) { return std::string(shell.toolkit.ReadText(name).View()); }
+  void Write(const char* name, std::string_view gbk) {
+    shell.toolkit.WriteText(name, Text::FromBytes(gbk));
+  }
+  // The toolkit runs a pass at most once a millisecond; this makes sure the pass runs.
+  void Pump() {
+    Sleep(2);
+    shell.toolkit.DispatchPending();
+  }
+
+  // A key as the message queue delivers it, with Shift or Ctrl held as the thread sees them.
+  void Key(HWND to, UINT key, bool shift = false, bool control = false) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    BYTE held[256];
+    std::copy(std::begin(state), std::end(state), std::begin(held));
+    held[VK_SHIFT] = shift ? 0x80 : 0;
+    held[VK_CONTROL] = control ? 0x80 : 0;
+    SetKeyboardState(held);
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(to, WM_KEYDOWN, key, scan | 1);
+    PostMessageW(to, WM_KEYUP, key, scan | 1 | (LPARAM{3} << 30));
+    Pump();
+    SetKeyboardState(state);
+  }
+  void Type(HWND to, const std::wstring& text) {
+    for (const wchar_t c : text) {
+      if (c == L'\n') {
+        Key(to, VK_RETURN);
+      } else {
+        PostMessageW(to, WM_CHAR, c, 1);
+      }
+    }
+    Pump();
+  }
+  void Click(const char* button) { SendMessageW(Control(button), BM_CLICK, 0, 0); }
+
+  LoadedShell shell;
+};
+
+TEST_F(Win32Window, WindowIsAFixedFrameOfTheDefinedOuterSizeCentredOnTheScreen) {
+  HWND window = shell.Window();
+  const UINT dpi = shell.toolkit.Window()->Dpi();
+  RECT outer;
+  GetWindowRect(window, &outer);
+  const Point origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                     At(555, dpi), At(392, dpi));
+  EXPECT_EQ(outer.left, origin.x);
+  EXPECT_EQ(outer.top, origin.y);
+  EXPECT_EQ(outer.right - outer.left, At(555, dpi));
+  EXPECT_EQ(outer.bottom - outer.top, At(392, dpi));
+
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+  EXPECT_NE(style & WS_SYSMENU, 0U);
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0U);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(TextOf(window), L"Lumaren字符串加密工具 v1.0");
+}
+
+struct Expected {
+  const wchar_t* window_class;
+  DWORD style_set;  // bits that must be there
+  DWORD style_clear;
+};
+
+Expected ExpectedFor(const ControlDefinition& control) {
+  switch (control.kind) {
+    case ControlKind::kMultiLineEdit:
+      return {L"Edit",
+              ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL |
+                  (control.read_only ? DWORD{ES_READONLY} : DWORD{ES_WANTRETURN}),
+              static_cast<DWORD>(WS_HSCROLL | ES_AUTOHSCROLL | ES_PASSWORD |
+                                 (control.read_only ? 0 : ES_READONLY))};
+    case ControlKind::kSingleLineEdit:
+      return {L"Edit", ES_AUTOHSCROLL, ES_MULTILINE | ES_PASSWORD | ES_READONLY};
+    case ControlKind::kPushButton:
+      return {L"Button", 0, BS_DEFPUSHBUTTON};
+    case ControlKind::kDropDownList:
+      return {L"ComboBox", CBS_DROPDOWNLIST, CBS_SORT};
+    case ControlKind::kLabel:
+      return {kLabelClass, 0, 0};
+    case ControlKind::kHyperlink:
+      return {kHyperlinkClass, 0, 0};
+  }
+  return {L"", 0, 0};
+}
+
+TEST_F(Win32Window, ControlsAreBuiltAsTheDefinitionSays) {
+  const UINT dpi = shell.toolkit.Window()->Dpi();
+  HFONT font = shell.toolkit.Window()->Font();
+  ASSERT_NE(font, nullptr);
+  for (const ControlDefinition& control : Definition().controls) {
+    SCOPED_TRACE(control.name);
+    HWND handle = Control(std::string(control.name).c_str());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(GetParent(handle), shell.Window());
+    EXPECT_EQ(static_cast<std::uint32_t>(GetDlgCtrlID(handle)), control.number);
+    const Expected expected = ExpectedFor(control);
+    EXPECT_EQ(ClassOf(handle), expected.window_class);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE));
+    const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE));
+    EXPECT_EQ(style & expected.style_set, expected.style_set);
+    EXPECT_EQ(style & expected.style_clear, 0U);
+    if (control.kind == ControlKind::kPushButton) {
+      EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
+    }
+    if (control.kind == ControlKind::kDropDownList) {
+      EXPECT_EQ(style & 3U, static_cast<DWORD>(CBS_DROPDOWNLIST));
+    }
+    const bool edit = control.kind == ControlKind::kMultiLineEdit ||
+                      control.kind == ControlKind::kSingleLineEdit;
+    EXPECT_EQ((ex_style & WS_EX_CLIENTEDGE) != 0, edit) << "sunken edge on the boxes only";
+    EXPECT_EQ((style & WS_TABSTOP) != 0, control.tab_place != 0);
+    EXPECT_TRUE(IsWindowVisible(handle));
+    EXPECT_TRUE(IsWindowEnabled(handle));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)), font);
+
+    const RECT rect = ClientRelative(handle);
+    EXPECT_EQ(rect.left, At(control.left, dpi));
+    EXPECT_EQ(rect.top, At(control.top, dpi));
+    EXPECT_EQ(rect.right - rect.left, At(control.width, dpi));
+    const int height = rect.bottom - rect.top;
+    if (control.kind == ControlKind::kSingleLineEdit) {
+      // One text line and the 3-D edge above and below, or the defined height if that is more.
+      const int line = FontHeight(font) + 2 * GetSystemMetrics(SM_CYEDGE) * static_cast<int>(dpi) / 96;
+      EXPECT_EQ(height, std::max(At(control.height, dpi), line));
+    } else if (control.kind != ControlKind::kDropDownList) {
+      EXPECT_EQ(height, At(control.height, dpi));
+    }
+    if (control.kind == ControlKind::kMultiLineEdit || control.kind == ControlKind::kSingleLineEdit) {
+      EXPECT_GE(SendMessageW(handle, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "no length limit";
+    }
+  }
+}
+
+TEST_F(Win32Window, TheGuiFontIsTheDesktopsMessageFont) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  LOGFONTW used{};
+  GetObjectW(shell.toolkit.Window()->Font(), sizeof used, &used);
+  EXPECT_STREQ(used.lfFaceName, metrics.lfMessageFont.lfFaceName);
+}
+
+TEST_F(Win32Window, ListStartsOnDesHasBothItemsAndRowsOnePixelTallerThanTheFont) {
+  HWND list = Control("组合框1");
+  EXPECT_EQ(shell.toolkit.ReadSelection("组合框1"), 0);
+  ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 2);
+  wchar_t item[32];
+  SendMessageW(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+  EXPECT_STREQ(item, L"DES算法");
+  SendMessageW(list, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
+  EXPECT_STREQ(item, L"RC4算法");
+  EXPECT_EQ(TextOf(list), L"DES算法");
+  EXPECT_EQ(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0),
+            FontHeight(shell.toolkit.Window()->Font()) + 1);
+
+  // The open list lies below the closed box and reaches at most 160 px below its top.
+  const UINT dpi = shell.toolkit.Window()->Dpi();
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof parts;
+  ASSERT_TRUE(GetComboBoxInfo(list, &parts));
+  SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+  RECT closed;
+  GetWindowRect(list, &closed);
+  RECT open;
+  GetWindowRect(parts.hwndList, &open);
+  EXPECT_TRUE(IsWindowVisible(parts.hwndList));
+  EXPECT_EQ(open.top, closed.bottom);
+  EXPECT_LE(open.bottom, closed.top + At(kDropDownOpenHeight, dpi));
+  EXPECT_GE(open.bottom - open.top, 2 * (FontHeight(shell.toolkit.Window()->Font()) + 1));
+  SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+
+  SendMessageW(list, CB_SETCURSEL, 1, 0);
+  EXPECT_EQ(shell.toolkit.ReadSelection("组合框1"), 1);
+}
+
+TEST_F(Win32Window, TabVisitsTheControlsInTheirOrderAndWrapsAroundBothWays) {
+  const char* order[] = {"编辑框1", "编辑框2", "编辑框3", "编辑框4",
+                         "按钮1",   "按钮2",   "编辑框5", "组合框1"};
+  for (std::size_t step = 1; step <= std::size(order); ++step) {
+    Key(GetFocus(), VK_TAB);
+    EXPECT_EQ(GetFocus(), Control(order[step % std::size(order)])) << step;
+  }
+  for (std::size_t step = 1; step <= std::size(order); ++step) {
+    Key(GetFocus(), VK_TAB, /*shift=*/true);
+    EXPECT_EQ(GetFocus(), Control(order[(2 * std::size(order) - step) % std::size(order)]))
+        << step;
+  }
+  EXPECT_EQ(Box("编辑框1"), "") << "Tab typed no character";
+}
+
+TEST_F(Win32Window, EnterBreaksTheLineInTheInputBoxAndDoesNothingElsewhere) {
+  Type(Control("编辑框1"), L"ab\nc");
+  EXPECT_EQ(Box("编辑框1"), "ab\r\nc");
+  for (const char* name : {"编辑框5", "按钮1", "按钮2", "组合框1", "编辑框3"}) {
+    SCOPED_TRACE(name);
+    SetFocus(Control(name));
+    Key(Control(name), VK_RETURN);
+    EXPECT_EQ(GetFocus(), Control(name));
+  }
+  EXPECT_TRUE(WorkBuffer().IsEmpty()) << "no button was clicked";
+  EXPECT_EQ(Box("编辑框4"), "");
+  EXPECT_EQ(Box("编辑框5"), "");
+  EXPECT_NE(shell.Window(), nullptr);
+}
+
+TEST_F(Win32Window, SpaceClicksTheFocusedButton) {
+  Write("编辑框1", "x");
+  SetFocus(Control("按钮1"));
+  Key(Control("按钮1"), VK_SPACE);
+  EXPECT_FALSE(WorkBuffer().IsEmpty());
+  EXPECT_EQ(Box("编辑框4"), ListOf(WorkBuffer().View()));
+}
+
+TEST_F(Win32Window, EscapeWithAModifierDoesNotClose) {
+  Key(GetFocus(), VK_ESCAPE, /*shift=*/true);
+  Key(GetFocus(), VK_ESCAPE, /*shift=*/false, /*control=*/true);
+  EXPECT_NE(shell.Window(), nullptr);
+  EXPECT_FALSE(shell.application.EndRequested());
+}
+
+class EscapeFrom : public Win32Window, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EscapeFrom, ClosesTheWindow) {
+  SetFocus(Control(GetParam()));
+  Key(Control(GetParam()), VK_ESCAPE);
+  EXPECT_EQ(shell.Window(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfControl, EscapeFrom,
+                         testing::Values("编辑框1", "编辑框3", "按钮1", "编辑框5", "组合框1"));
+
+TEST_F(Win32Window, ReactivationGivesTheFocusBackToTheLastFocusedControl) {
+  SetFocus(Control("编辑框5"));
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                               100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetActiveWindow(other);
+  ASSERT_TRUE(shell.WaitFor([&] { return GetActiveWindow() == other; }));
+  SetActiveWindow(shell.Window());
+  ASSERT_TRUE(shell.WaitFor([&] { return GetActiveWindow() == shell.Window(); }));
+  EXPECT_EQ(GetFocus(), Control("编辑框5"));
+  DestroyWindow(other);
+}
+
+TEST_F(Win32Window, BoxesGiveBackWhatWasWrittenAsGbkWithCrLf) {
+  struct Case {
+    const char* box;
+    std::string gbk;
+  };
+  const Case cases[] = {
+      {"编辑框1", "\xC4\xE3\xBA\xC3\r\n\xCA\xC0\xBD\xE7 line"},  // "你好\r\n世界 line"
+      {"编辑框3", "\x80 100"},                                   // the euro sign
+      {"编辑框4", "{1,2,3}\r\n\r\n"},
+      {"编辑框2", "\xB5\xBD\xCE\xC4\xB1\xBE (\xBD\xE2\xC3\xDC"},
+      {"编辑框5", "\xC3\xDC\xC2\xEB, (1)"},  // "密码, (1)"
+      {"编辑框1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    Write(c.box, c.gbk);
+    EXPECT_EQ(Box(c.box), c.gbk);
+  }
+  Write("编辑框3", "\x80\xC4\xE3");
+  EXPECT_EQ(TextOf(Control("编辑框3")), L"\u20AC你") << "0x80 is the euro sign";
+}
+
+TEST_F(Win32Window, TextOutsideGbkReadsAsQuestionMarksAndBytesOutsideGbkShowAsReplacement) {
+  SetWindowTextW(Control("编辑框1"), L"a\U0001F600\u4F60\u0E01");
+  EXPECT_EQ(Box("编辑框1"), "a?\xC4\xE3?");
+  Write("编辑框3", "a\xFF" "b");
+  EXPECT_EQ(TextOf(Control("编辑框3")), L"a\uFFFDb");
+}
+
+TEST_F(Win32Window, LongResultsAreShownInRowsButReadAndCopiedWhole) {
+  std::string bytes(10000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + i / 7);
+  const std::string list = ListOf(bytes);
+  const std::string line = "\xB5\xBD\xCE\xC4\xB1\xBE (" + list + "\r\n" + list + ",,1 ))";
+  HWND box = Control("编辑框2");
+  Write("编辑框2", line);
+  EXPECT_EQ(Box("编辑框2"), line);
+  // Shown in rows, each as wide as the box allows, and none wrapped once more by the control.
+  const auto rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  EXPECT_GT(rows, 1000);
+  RECT format;
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  for (LRESULT row = 0; row < rows; row += 97) {
+    const auto start = SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(row), 0);
+    const auto length = SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    if (row + 1 < rows) {
+      const auto next = SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(row + 1), 0);
+      EXPECT_EQ(next - start, length + 2) << "row " << row << " ends in a line break";
+    }
+  }
+  const auto copied = [&](WPARAM from, LPARAM to) {
+    SendMessageW(box, EM_SETSEL, from, to);
+    SendMessageW(box, WM_COPY, 0, 0);
+    std::wstring text;
+    if (OpenClipboard(shell.Window()) == FALSE) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+      text = static_cast<const wchar_t*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+  };
+  const std::wstring wide_list(list.begin(), list.end());  // ASCII
+  EXPECT_EQ(copied(0, -1), L"到文本 (" + wide_list + L"\r\n" + wide_list + L",,1 ))");
+  // A selection across the end of a shown row copies no break of the box's own.
+  const auto second_row = SendMessageW(box, EM_LINEINDEX, 1, 0);
+  const std::wstring across = copied(static_cast<WPARAM>(second_row - 4), second_row + 4);
+  EXPECT_EQ(across.size(), 6U);
+  EXPECT_EQ(across.find(L'\n'), std::wstring::npos);
+}
+
+TEST_F(Win32Window, PastingMoreThanTheDefaultLimitKeepsAllOfIt) {
+  std::wstring text;
+  while (text.size() < 100000) text += L"0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+  ASSERT_TRUE(OpenClipboard(shell.Window()));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+  SendMessageW(Control("编辑框1"), WM_PASTE, 0, 0);
+  EXPECT_EQ(Box("编辑框1").size(), text.size());
+}
+
+TEST_F(Win32Window, ReadOnlyBoxesRefuseTypingAndPasteAreWhiteAndCanBeCopied) {
+  HWND box = Control("编辑框3");
+  Write("编辑框3", "\xC4\xE3\xBA\xC3");  // "你好"
+  SetFocus(box);
+  Type(box, L"typed");
+  SendMessageW(box, WM_PASTE, 0, 0);
+  SendMessageW(box, WM_CLEAR, 0, 0);
+  Key(box, VK_DELETE);
+  Key(box, VK_BACK);
+  EXPECT_EQ(Box("编辑框3"), "\xC4\xE3\xBA\xC3");
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  const auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(shell.Window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                   reinterpret_cast<LPARAM>(box)));
+  LOGBRUSH fill{};
+  GetObjectW(brush, sizeof fill, &fill);
+  EXPECT_EQ(fill.lbColor, RGB(255, 255, 255));
+  EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+  EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+  DeleteDC(dc);
+
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  SendMessageW(box, WM_COPY, 0, 0);
+  ASSERT_TRUE(OpenClipboard(shell.Window()));
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_STREQ(static_cast<const wchar_t*>(GlobalLock(data)), L"你好");
+  GlobalUnlock(data);
+  CloseClipboard();
+}
+
+TEST_F(Win32Window, PasswordLineIsCentredInItsBox) {
+  HWND box = Control("编辑框5");
+  RECT outer;
+  GetWindowRect(box, &outer);
+  RECT inner;
+  GetClientRect(box, &inner);
+  MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&inner), 2);
+  const int above = inner.top - outer.top;
+  const int below = outer.bottom - inner.bottom;
+  EXPECT_GE(inner.bottom - inner.top, FontHeight(shell.toolkit.Window()->Font()));
+  EXPECT_TRUE(below - above == 0 || below - above == 1) << above << " above, " << below << " below";
+  Type(box, L"secret, ()");
+  EXPECT_EQ(Box("编辑框5"), "secret, ()");
+  EXPECT_EQ(SendMessageW(box, EM_GETPASSWORDCHAR, 0, 0), 0) << "shown as typed";
+}
+
+// The cipher's results for "你好世界\r\nline" (spaces removed) under "密码, (1)", from
+// pycryptodome as tests/vectors/generate_cipher_vectors.py computes them.
+constexpr const char* kDesList = "{35,226,232,251,189,74,112,252,244,216,65,139,135,154,203,160,150,3,242,159,47,100,0,117}";
+constexpr const char* kRc4List = "{228,174,197,219,106,40,183,191,141,168,55,204,19,249}";
+
+TEST_F(Win32Window, ClickingEncryptThenDecryptRunsTheActionsOnTheBoxes) {
+  const std::string input = "\xC4\xE3\xBA\xC3 \xCA\xC0\xBD\xE7\r\nline";  // "你好 世界\r\nline"
+  const std::string password = "\xC3\xDC\xC2\xEB, (1)";                   // "密码, (1)"
+  SetWindowTextW(Control("编辑框1"), L"你好 世界\r\nline");
+  Type(Control("编辑框5"), L"密码, (1)");
+  struct Case {
+    int selection;
+    const char* list;
+    char digit;
+  };
+  for (const Case c : {Case{0, kDesList, '1'}, Case{1, kRc4List, '2'}}) {
+    SCOPED_TRACE(c.selection);
+    SendMessageW(Control("组合框1"), CB_SETCURSEL, static_cast<WPARAM>(c.selection), 0);
+    Click("按钮1");
+    EXPECT_EQ(Box("编辑框4"), c.list);
+    EXPECT_EQ(Box("编辑框2"), std::string(kEncryptCodeLineHead) + c.list + "," + password + "," +
+                                  c.digit + " ))");
+    Click("按钮2");
+    EXPECT_EQ(Box("编辑框3"), "\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7\r\nline");
+    EXPECT_EQ(Box("编辑框2").substr(0, kDecryptCodeLineHead.size()), kDecryptCodeLineHead);
+  }
+}
+
+// 30000 bytes in short lines: an edit control lays out a long line in time that grows with its
+// square, and Wine's takes seconds for one of 30000 characters.
+std::string LongInput() {
+  std::string input;
+  while (input.size() < 30000) input += std::string(62, 'x') + "\r\n";
+  return input;
+}
+
+TEST_F(Win32Window, DecryptClickedDuringALongEncryptionRunsNestedInIt) {
+  const std::string input = LongInput();
+  Write("编辑框1", input);
+  // Queued now, dispatched by the encryption's first pass over pending messages (a
+  // millisecond after the last one).
+  PostMessageW(Control("按钮2"), BM_CLICK, 0, 0);
+  Sleep(2);
+  Click("按钮1");
+  // The nested decryption wrote the text back; the outer encryption saw its buffer replaced,
+  // stopped its list and wrote nothing more, so all three boxes show the decryption.
+  EXPECT_EQ(Box("编辑框3"), input);
+  EXPECT_EQ(Box("编辑框4"), ListOf(input));
+  EXPECT_EQ(Box("编辑框2"), std::string(kDecryptCodeLineHead) + ListOf(input) + ",,1 ))");
+}
+
+TEST_F(Win32Window, ProcessEventsStopsAtTheEndRequestAndLeavesItPending) {
+  PostQuitMessage(7);
+  Pump();
+  Pump();
+  MSG quit;
+  ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 7U);
+}
+
+TEST_F(Win32Window, ClosingWhileIdleEndsTheLoopAndRunsTheHookOnce) {
+  PostMessageW(Control("编辑框1"), WM_KEYDOWN, VK_ESCAPE, 1);
+  shell.application.RunEventLoop();  // GetMessage waits: it returns only on the end request
+  EXPECT_TRUE(shell.application.EndRequested());
+  EXPECT_EQ(shell.Window(), nullptr);
+  EXPECT_EQ(shell.application.Shutdown(0), 0);
+  EXPECT_EQ(g_hook_calls, 1);
+}
+
+TEST_F(Win32Window, InitialisingTheShellMovesIntoTheExecutablesFolder) {
+  const std::filesystem::path elsewhere = std::filesystem::temp_directory_path();
+  std::filesystem::current_path(elsewhere);
+  LoadedShell another;
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::current_path() / TEST_EXECUTABLE_NAME))
+      << std::filesystem::current_path();
+}
+
+TEST_F(Win32Window, HyperlinkFollowsThePointerHoldingTheCaptureAndNeverTakesTheFocus) {
+  HWND link = Control("超级链接框1");
+  EXPECT_EQ(LooksOf(link).text_colour, RGB(0, 0, 255));
+  SendMessageW(link, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(LooksOf(link).hovered);
+  EXPECT_EQ(GetCapture(), link);
+  EXPECT_EQ(LooksOf(link).text_colour, RGB(10, 36, 106));
+  SendMessageW(link, WM_MOUSEMOVE, 0, MAKELPARAM(-3, 5));
+  EXPECT_FALSE(LooksOf(link).hovered);
+  EXPECT_NE(GetCapture(), link);
+  EXPECT_EQ(LooksOf(link).text_colour, RGB(0, 0, 255));
+
+  // With no target nothing opens: not visited, and the focus stays where it was.
+  SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(LooksOf(link).visited);
+  EXPECT_EQ(GetFocus(), Control("编辑框1"));
+}
+
+// Dismisses the fatal-error box once it is up, after writing what it shows to stderr for the
+// death test to match (line breaks as "/": GoogleTest's simple expressions know no "|").
+void CALLBACK AnswerTheFatalBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        if (ClassOf(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) return;
+  KillTimer(nullptr, timer);
+  std::wstring text;
+  bool error_icon = false;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassOf(child) != L"Static") continue;
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    if (icon != nullptr) error_icon = icon == LoadIconW(nullptr, IDI_HAND);
+    if (TextOf(child).size() > text.size()) text = TextOf(child);
+  }
+  std::wstring shown;
+  for (const wchar_t c : text) {
+    if (c != L'\r') shown += c == L'\n' ? L'/' : c;
+  }
+  const auto utf8 = [](const std::wstring& wide) {
+    std::string out(wide.size() * 4, '\0');
+    out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(),
+                                                            static_cast<int>(wide.size()), out.data(),
+                                                            static_cast<int>(out.size()), nullptr, nullptr)));
+    return out;
+  };
+  std::fprintf(stderr, "caption=%s icon=%s owner=%s text=%s\n", utf8(TextOf(box)).c_str(),
+               error_icon ? "error" : "other", GetWindow(box, GW_OWNER) == nullptr ? "none" : "some",
+               utf8(shown).c_str());
+  std::fflush(stderr);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(Win32Window, ClosingDuringALongEncryptionIsFatal) {
+  EXPECT_EXIT(
+      {
+        Write("编辑框1", LongInput());
+        PostMessageW(shell.Window(), WM_CLOSE, 0, 0);
+        SetTimer(nullptr, 0, 20, AnswerTheFatalBox);
+        Sleep(2);  // the encryption's first pass over pending messages closes the window
+        Click("按钮1");
+        std::exit(0);  // not reached
+      },
+      testing::ExitedWithCode(-1),
+      "caption=错误 icon=error owner=none text=运行时出错!//错误信息：指定窗口尚未载入/");
+}
+
+void* FailAt1024(std::size_t bytes) { return bytes == 1024 ? nullptr : std::malloc(bytes); }
+
+TEST_F(Win32Window, RunningOutOfMemoryIsFatalWithTheByteCount) {
+  EXPECT_EXIT(
+      {
+        shell.application.TakeOutOfMemoryReports();
+        // The input box's 1023 bytes are stored with a terminating zero: 1024.
+        Write("编辑框1", std::string(1023, 'a'));
+        SetRawAllocator(FailAt1024);
+        SetTimer(nullptr, 0, 20, AnswerTheFatalBox);
+        Click("按钮1");
+        std::exit(0);  // not reached
+      },
+      testing::ExitedWithCode(-1), "text=运行时出错!//错误信息：分配 1024 字节内存失败!/");
+}
+
+}  // namespace
+}  // namespace strcrypt::app::win32

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "app/program.hpp"
+#include "app/win32/win32_toolkit.hpp"
+
+namespace strcrypt::app::win32::testing_support {
+
+// The shell on the real Win32 window, loaded and shown, as the program runs it.
+struct LoadedShell {
+  explicit LoadedShell(std::wstring link_target = std::wstring())
+      : toolkit(GetModuleHandleW(nullptr), std::move(link_target)),
+        application(toolkit, StringEncryptionProgram()) {
+    toolkit.SetApplication(application);
+    application.InitialiseShell();
+  }
+  ~LoadedShell() {
+    // The end request of a closed window must not reach the next test's loop.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE) {
+    }
+  }
+
+  HWND Window() const { return toolkit.Window() == nullptr ? nullptr : toolkit.Window()->Handle(); }
+  HWND Control(const char* name) const { return toolkit.Window()->Control(name); }
+
+  // Dispatches until `done` holds, polling; false after `timeout`.
+  bool WaitFor(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      toolkit.DispatchPending();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+  }
+
+  Win32Toolkit toolkit;
+  Application application;
+};
+
+}  // namespace strcrypt::app::win32::testing_support
