@@ -21,18 +21,22 @@ constexpr std::string_view kFatalMessageLabel = "\xB4\xED\xCE\xF3\xD0\xC5\xCF\xA
 
 Application* g_memory_reports_to = nullptr;
 
+// Memory set aside for the fatal-error box: a window toolkit needs some to show one.
+constexpr std::size_t kMemoryForTheFatalBox = 8 << 20;
+
 [[noreturn]] void ReportOutOfMemoryFatally(std::int64_t requested_bytes) {
   Application* application = std::exchange(g_memory_reports_to, nullptr);
-  // A second failure while the first is being reported has nowhere left to go.
-  if (application == nullptr) std::abort();
-  application->ReportFatalError(OutOfMemoryMessage(requested_bytes));
+  // After Shutdown there is no window left to report in.
+  if (application == nullptr) std::_Exit(-1);
+  application->ReportOutOfMemory(requested_bytes);
 }
 
 }  // namespace
 
 void Application::TakeOutOfMemoryReports() {
   g_memory_reports_to = this;
-  SetOutOfMemoryHandler(ReportOutOfMemoryFatally);
+  SetOutOfMemoryHandler(ReportOutOfMemoryFatally, -1);
+  ReserveMemoryForReports(kMemoryForTheFatalBox);
 }
 
 std::string FatalBoxText(std::string_view message) {
@@ -146,6 +150,11 @@ void Application::WindowDestroyed(std::uint32_t window) {
   }
 }
 
+void Application::ReportOutOfMemory(std::int64_t requested_bytes) {
+  toolkit_.HoldWindow();
+  ReportFatalError(OutOfMemoryMessage(requested_bytes));
+}
+
 void Application::ReportFatalError(std::string_view message) {
   ++event_gate_;  // never lowered again
   toolkit_.ShowFatalBox(kFatalCaption, FatalBoxText(message));
@@ -157,10 +166,7 @@ void Application::ReportFatalError(std::string_view message) {
 
 int Application::Shutdown(int status) {
   ++event_gate_;
-  if (g_memory_reports_to == this) {
-    g_memory_reports_to = nullptr;
-    SetOutOfMemoryHandler(nullptr);
-  }
+  if (g_memory_reports_to == this) g_memory_reports_to = nullptr;
   window_registry_.clear();
   if (exit_hook_ != nullptr) {
     const ExitHook hook = exit_hook_;

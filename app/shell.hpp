@@ -67,6 +67,8 @@ class Application final : private ActionHost {
   // The orderly end: runs the exit hook once and gives back the status to end with.
   int Shutdown(int status);
   [[noreturn]] void ReportFatalError(std::string_view message);
+  // The fatal error for memory that could not be had; the window stops asking for more.
+  [[noreturn]] void ReportOutOfMemory(std::int64_t requested_bytes);
   // Makes running out of memory anywhere this shell's fatal error, until Shutdown.
   void TakeOutOfMemoryReports();
 

@@ -28,6 +28,10 @@ class Toolkit {
 
   // The modal fatal-error box without an owner window; returns when the user dismisses it.
   virtual void ShowFatalBox(std::string_view caption, std::string_view text) = 0;
+  // The process has run out of memory and is about to report it: from now on the window must
+  // not lay out or paint its contents again, which could ask for the same memory once more.
+  // Toolkits whose windows keep their contents without new memory have nothing to do.
+  virtual void HoldWindow() {}
   [[noreturn]] virtual void EndProcess(int status) = 0;
 
   // Control access on the created window; the shell calls these only while it exists.

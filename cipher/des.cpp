@@ -32,6 +32,20 @@ constexpr SpTables MakeSpTables() {
 
 constexpr SpTables kSp = MakeSpTables();
 
+// The same tables indexed by a whole byte whose top six bits are the S-box input: the round
+// function then takes bytes of a word instead of shifting and masking six-bit groups.
+using ByteSpTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr ByteSpTables MakeByteSpTables() {
+  ByteSpTables tables{};
+  for (std::size_t box = 0; box < 8; ++box) {
+    for (std::size_t byte = 0; byte < 256; ++byte) tables[box][byte] = kSp[box][byte >> 2];
+  }
+  return tables;
+}
+
+constexpr ByteSpTables kByteSp = MakeByteSpTables();
+
 std::uint32_t LoadBigEndian(const std::uint8_t* bytes) {
   return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
          (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
@@ -69,15 +83,42 @@ inline void FinalPermutation(std::uint32_t& left, std::uint32_t& right) {
 }
 
 // f(R, K): the expansion E takes bits 32,1..5 for S1, 4..9 for S2 and so on. Rotating R
-// right by one lines up the groups of S1, S3, S5, S7 at bit offsets 26, 18, 10, 2; rotating it
-// left by three does the same for S2, S4, S6, S8.
+// right by one lines up the groups of S1, S3, S5, S7 at bit offsets 26, 18, 10, 2 (the top six
+// bits of each byte); rotating it left by three does the same for S2, S4, S6, S8.
 inline std::uint32_t RoundFunction(std::uint32_t half, std::uint32_t key_odd_boxes,
                                    std::uint32_t key_even_boxes) {
   const std::uint32_t a = std::rotr(half, 1) ^ key_odd_boxes;
   const std::uint32_t b = std::rotl(half, 3) ^ key_even_boxes;
-  return kSp[0][(a >> 26) & 63U] ^ kSp[2][(a >> 18) & 63U] ^ kSp[4][(a >> 10) & 63U] ^
-         kSp[6][(a >> 2) & 63U] ^ kSp[1][(b >> 26) & 63U] ^ kSp[3][(b >> 18) & 63U] ^
-         kSp[5][(b >> 10) & 63U] ^ kSp[7][(b >> 2) & 63U];
+  return kByteSp[0][a >> 24] ^ kByteSp[2][(a >> 16) & 255U] ^ kByteSp[4][(a >> 8) & 255U] ^
+         kByteSp[6][a & 255U] ^ kByteSp[1][b >> 24] ^ kByteSp[3][(b >> 16) & 255U] ^
+         kByteSp[5][(b >> 8) & 255U] ^ kByteSp[7][b & 255U];
+}
+
+// `kLanes` blocks at once, round by round: each block's rounds depend on one another, so
+// interleaved independent blocks keep the processor busy while one waits for its lookups.
+template <std::size_t kLanes>
+inline void ProcessLanes(std::uint8_t* blocks, const std::uint32_t* keys) {
+  std::array<std::uint32_t, kLanes> left;
+  std::array<std::uint32_t, kLanes> right;
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    left[lane] = LoadBigEndian(blocks + 8 * lane);
+    right[lane] = LoadBigEndian(blocks + 8 * lane + 4);
+    InitialPermutation(left[lane], right[lane]);
+  }
+  for (std::size_t round = 0; round < 16; round += 2) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      left[lane] ^= RoundFunction(right[lane], keys[2 * round], keys[2 * round + 1]);
+    }
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      right[lane] ^= RoundFunction(left[lane], keys[2 * round + 2], keys[2 * round + 3]);
+    }
+  }
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    // The last round does not exchange the halves: the pre-output block is R16 L16.
+    FinalPermutation(right[lane], left[lane]);
+    StoreBigEndian(right[lane], blocks + 8 * lane);
+    StoreBigEndian(left[lane], blocks + 8 * lane + 4);
+  }
 }
 
 }  // namespace
@@ -119,21 +160,13 @@ DesKeySchedule::DesKeySchedule(const DesKey& key, DesDirection direction) {
 }
 
 void DesKeySchedule::ProcessBlocks(std::span<std::uint8_t> blocks) const {
-  const std::uint32_t* keys = round_keys_.data();
-  for (std::size_t offset = 0; offset + 8 <= blocks.size(); offset += 8) {
-    std::uint8_t* block = blocks.data() + offset;
-    std::uint32_t left = LoadBigEndian(block);
-    std::uint32_t right = LoadBigEndian(block + 4);
-    InitialPermutation(left, right);
-    for (std::size_t round = 0; round < 16; round += 2) {
-      left ^= RoundFunction(right, keys[2 * round], keys[2 * round + 1]);
-      right ^= RoundFunction(left, keys[2 * round + 2], keys[2 * round + 3]);
-    }
-    // The last round does not exchange the halves: the pre-output block is R16 L16.
-    FinalPermutation(right, left);
-    StoreBigEndian(right, block);
-    StoreBigEndian(left, block + 4);
+  constexpr std::size_t kLanes = 4;
+  const std::size_t whole = blocks.size() / 8 * 8;
+  std::size_t offset = 0;
+  for (; offset + 8 * kLanes <= whole; offset += 8 * kLanes) {
+    ProcessLanes<kLanes>(blocks.data() + offset, round_keys_.data());
   }
+  for (; offset < whole; offset += 8) ProcessLanes<1>(blocks.data() + offset, round_keys_.data());
 }
 
 }  // namespace strcrypt

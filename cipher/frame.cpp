@@ -11,13 +11,30 @@ std::optional<std::size_t> FrameLength(std::size_t data_length) {
   return (data_length + kFrameHeaderSize + 7) / 8 * 8;
 }
 
-void WriteFrame(std::span<const std::uint8_t> data, std::span<std::uint8_t> frame) {
-  const auto length = static_cast<std::uint32_t>(data.size());
+namespace {
+
+// The header before the data and the zero pad after it; the data is in place already.
+void FrameAround(std::span<std::uint8_t> frame, std::size_t data_length) {
+  const auto length = static_cast<std::uint32_t>(data_length);
   for (std::size_t i = 0; i < kFrameHeaderSize; ++i) {
     frame[i] = static_cast<std::uint8_t>(length >> (8 * i));
   }
-  const auto after_data = std::copy(data.begin(), data.end(), frame.begin() + kFrameHeaderSize);
-  std::fill(after_data, frame.end(), std::uint8_t{0});
+  std::fill(frame.begin() + static_cast<std::ptrdiff_t>(kFrameHeaderSize + data_length),
+            frame.end(), std::uint8_t{0});
+}
+
+}  // namespace
+
+void WriteFrame(std::span<const std::uint8_t> data, std::span<std::uint8_t> frame) {
+  std::copy(data.begin(), data.end(), frame.begin() + kFrameHeaderSize);
+  FrameAround(frame, data.size());
+}
+
+void FrameInPlace(std::span<std::uint8_t> frame, std::size_t data_length) {
+  const auto data_end = frame.begin() + static_cast<std::ptrdiff_t>(data_length);
+  // Backwards: the data's new place overlaps its old one.
+  std::copy_backward(frame.begin(), data_end, data_end + kFrameHeaderSize);
+  FrameAround(frame, data_length);
 }
 
 std::optional<std::size_t> AcceptedDataLength(std::span<const std::uint8_t> frame) {

@@ -18,6 +18,10 @@ std::optional<std::size_t> FrameLength(std::size_t data_length);
 // Writes the frame of `data` into `frame`, whose size must be FrameLength(data.size()).
 void WriteFrame(std::span<const std::uint8_t> data, std::span<std::uint8_t> frame);
 
+// The same frame built where the data already is: the first `data_length` bytes of `frame`
+// move up behind the header. `frame.size()` must be FrameLength(data_length).
+void FrameInPlace(std::span<std::uint8_t> frame, std::size_t data_length);
+
 // The data length that the deciphered `frame` announces, when the
 // header is one that encryption can have written: at least 1, and a frame of exactly that
 // length. The pad bytes are not looked at.

@@ -106,7 +106,13 @@ ParsedInput ParseCodeLine(std::string_view gbk) {
   if (failure != std::errc() || end != digits.data() + digits.size()) {
     return InputError{"the algorithm number \"" + std::string(digits) + "\" is not a number"};
   }
-  return DecryptInput{ByteString(std::move(bytes)), Text::FromBytes(rest.substr(0, comma)), kind};
+  const std::string_view password = rest.substr(0, comma);
+  // A Text ends at a zero byte: the password would be cut short without a word, while -p and
+  // --password-file refuse such a password outright.
+  if (password.find('\0') != std::string_view::npos) {
+    return InputError{"the password in the code line contains a zero byte"};
+  }
+  return DecryptInput{ByteString(std::move(bytes)), Text::FromBytes(password), kind};
 }
 
 ParsedInput ParseListOrCodeLine(std::string_view gbk) {

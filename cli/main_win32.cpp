@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/fd_streams.hpp"
+#include "cli/out_of_memory.hpp"
 #include "cli/strcrypt_command.hpp"
+#include "cli/terminal.hpp"
 #include "codec/gbk_codec.hpp"
 #include "core/value_memory.hpp"
 
@@ -114,22 +117,6 @@ class ConsoleBuffer : public std::streambuf {
   std::string pending_;
 };
 
-[[noreturn]] void ExitOnOutOfMemory(std::int64_t requested_bytes) {
-  const std::string message =
-      "strcrypt: " +
-      strcrypt::DecodeFromGbk(strcrypt::OutOfMemoryMessage(requested_bytes), kTerminalEncoding)
-          .value_or("out of memory") +
-      "\n";
-  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-  if (IsConsole(err)) {
-    WriteToConsole(err, message);
-  } else {
-    DWORD written = 0;
-    WriteFile(err, message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
-  }
-  std::_Exit(3);
-}
-
 // The encoding the command will read its arguments in: the last --encoding, else the terminal's.
 std::string ArgumentEncoding(const std::vector<std::wstring>& arguments) {
   std::wstring encoding;
@@ -179,7 +166,7 @@ int main() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   std::ios::sync_with_stdio(false);
-  strcrypt::SetOutOfMemoryHandler(ExitOnOutOfMemory);
+  strcrypt::SetOutOfMemoryHandler(strcrypt::cli::ExitOnOutOfMemory, strcrypt::cli::kOutOfMemory);
 
   const std::vector<std::wstring> wide_arguments = WideArguments();
   const std::string encoding = ArgumentEncoding(wide_arguments);
@@ -203,18 +190,36 @@ int main() {
     kept = InEncoding(value, encoding, name);
     return kept.c_str();
   };
-  const strcrypt::cli::Environment environment{variable, kTerminalEncoding};
-
   const HANDLE out_handle = GetStdHandle(STD_OUTPUT_HANDLE);
   const HANDLE err_handle = GetStdHandle(STD_ERROR_HANDLE);
+
+  strcrypt::cli::Environment environment;
+  environment.variable = variable;
+  environment.terminal_encoding = kTerminalEncoding;
+  // Typed on the console in UTF-16: taken in the command's encoding, as the arguments are.
+  environment.ask_password = [&](const std::string& prompt) -> std::optional<std::string> {
+    const std::optional<std::string> typed = strcrypt::cli::AskPasswordOnTerminal(prompt);
+    if (!typed) return std::nullopt;
+    return InEncoding(ToWide(*typed), encoding, "the password");
+  };
+  environment.output_is_terminal = IsConsole(out_handle);
+
+  // Pipes and files through the descriptors, whose failures carry the system's reason.
+  strcrypt::cli::FdInputBuffer in_buffer(_fileno(stdin));
+  std::istream in(&in_buffer);
   std::optional<ConsoleBuffer> out_console;
+  std::optional<strcrypt::cli::FdOutputBuffer> out_file;
   std::optional<ConsoleBuffer> err_console;
-  if (IsConsole(out_handle)) out_console.emplace(out_handle);
+  if (IsConsole(out_handle)) {
+    out_console.emplace(out_handle);
+  } else {
+    out_file.emplace(_fileno(stdout));
+  }
   if (IsConsole(err_handle)) err_console.emplace(err_handle);
-  std::ostream out(out_console ? &*out_console : std::cout.rdbuf());
+  std::ostream out(out_console ? static_cast<std::streambuf*>(&*out_console) : &*out_file);
   std::ostream err(err_console ? &*err_console : std::cerr.rdbuf());
 
-  const int status = strcrypt::cli::RunStrcrypt(arguments, std::cin, out, err, environment);
+  const int status = strcrypt::cli::RunStrcrypt(arguments, in, out, err, environment);
   out.flush();
   err.flush();
   return status;

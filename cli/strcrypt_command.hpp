@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,23 @@ namespace strcrypt::cli {
 struct Environment {
   std::function<const char*(const char*)> variable;  // getenv
   std::string terminal_encoding;                     // the locale's character set
+  // Asks for the password on the terminal without echo (see AskPasswordOnTerminal); none when
+  // there is no terminal. Unset: there is none.
+  std::function<std::optional<std::string>(const std::string& prompt)> ask_password;
+  // Whether standard output is a terminal, which raw bytes would garble.
+  bool output_is_terminal = false;
 };
 
 enum ExitStatus : int {
   kSuccess = 0,
   kRejected = 1,    // DES decryption refused its input
-  kUsageError = 2,  // bad options or bad input
+  kUsageError = 2,  // bad options or bad input, or input or output that cannot be read or written
+  kOutOfMemory = 3,
 };
 
 // Runs `strcrypt` with `arguments` (the program name first) and returns its exit status.
+// Read and write failures of `in` and `out` are reported when their stream buffers throw
+// std::system_error (as FdInputBuffer and FdOutputBuffer do) or take fewer bytes than given.
 int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                 std::ostream& err, const Environment& environment);
 

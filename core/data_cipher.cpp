@@ -75,4 +75,38 @@ ByteString DecryptData(const ByteString& data, const Text& password, CipherKind 
   return ByteString::FromBytes(AsView(frame.subspan(kFrameHeaderSize, *data_length)));
 }
 
+ByteString EncryptDataInPlace(Bytes data, const Text& password, CipherKind kind) {
+  if (data.empty()) return {};
+  if (SelectsRc4(kind)) {
+    Rc4Apply(AsBytes(password.View()), AsWritableBytes(data));
+    return ByteString(std::move(data));
+  }
+
+  const std::size_t data_length = data.size();
+  const auto frame_length = FrameLength(data_length);
+  if (!frame_length) return {};
+  data.resize(*frame_length);
+  const std::span<std::uint8_t> frame = AsWritableBytes(data);
+  FrameInPlace(frame, data_length);
+  ScheduleFor(password, DesDirection::kEncipher).ProcessBlocks(frame);
+  return ByteString(std::move(data));
+}
+
+ByteString DecryptDataInPlace(Bytes data, const Text& password, CipherKind kind) {
+  if (data.empty()) return {};
+  if (SelectsRc4(kind)) {
+    Rc4Apply(AsBytes(password.View()), AsWritableBytes(data));
+    return ByteString(std::move(data));
+  }
+
+  if (data.size() % 8 != 0) return {};
+  const std::span<std::uint8_t> frame = AsWritableBytes(data);
+  ScheduleFor(password, DesDirection::kDecipher).ProcessBlocks(frame);
+  const auto data_length = AcceptedDataLength(frame);
+  if (!data_length) return {};
+  data.erase(0, kFrameHeaderSize);
+  data.resize(*data_length);
+  return ByteString(std::move(data));
+}
+
 }  // namespace strcrypt

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <new>
 
 namespace strcrypt {
 namespace {
-
-void* AllocateFromHeap(std::size_t bytes) { return std::malloc(bytes); }
 
 [[noreturn]] void AbortOnOutOfMemory(std::int64_t requested_bytes) {
   const std::string message = OutOfMemoryMessage(requested_bytes);
@@ -17,16 +17,41 @@ void* AllocateFromHeap(std::size_t bytes) { return std::malloc(bytes); }
 }
 
 OutOfMemoryHandler g_out_of_memory = AbortOnOutOfMemory;
-RawAllocator g_raw_allocator = AllocateFromHeap;
+int g_status_if_handler_fails = EXIT_FAILURE;
+bool g_reporting = false;
+void* g_reserve = nullptr;
+RawAllocator g_raw_allocator = SystemAllocate;
 
 }  // namespace
 
-void SetOutOfMemoryHandler(OutOfMemoryHandler handler) {
+#if defined(__GLIBC__)
+// glibc's entry points under malloc and free, which the programs replace.
+extern "C" void* __libc_malloc(std::size_t bytes);  // NOLINT(bugprone-reserved-identifier)
+extern "C" void __libc_free(void* memory);          // NOLINT(bugprone-reserved-identifier)
+void* SystemAllocate(std::size_t bytes) { return __libc_malloc(bytes); }
+void SystemRelease(void* memory) noexcept { __libc_free(memory); }
+#else
+void* SystemAllocate(std::size_t bytes) { return std::malloc(bytes); }
+void SystemRelease(void* memory) noexcept { std::free(memory); }
+#endif
+
+void* RawAllocate(std::size_t bytes) { return g_raw_allocator(bytes); }
+
+void SetOutOfMemoryHandler(OutOfMemoryHandler handler, int status_if_it_fails) {
   g_out_of_memory = handler != nullptr ? handler : AbortOnOutOfMemory;
+  g_status_if_handler_fails = status_if_it_fails;
+  g_reporting = false;
+}
+
+void ReserveMemoryForReports(std::size_t bytes) {
+  SystemRelease(g_reserve);
+  g_reserve = SystemAllocate(bytes);
+  // Touched, so that the pages are really there when they are needed.
+  if (g_reserve != nullptr) std::memset(g_reserve, 0, bytes);
 }
 
 void SetRawAllocator(RawAllocator allocator) {
-  g_raw_allocator = allocator != nullptr ? allocator : AllocateFromHeap;
+  g_raw_allocator = allocator != nullptr ? allocator : SystemAllocate;
 }
 
 void* AllocateValueMemory(std::size_t bytes) {
@@ -35,9 +60,13 @@ void* AllocateValueMemory(std::size_t bytes) {
   return memory;
 }
 
-void ReleaseValueMemory(void* memory) noexcept { std::free(memory); }
+void ReleaseValueMemory(void* memory) noexcept { SystemRelease(memory); }
 
 void ReportOutOfMemory(std::int64_t requested_bytes) {
+  // A second failure while the first is being reported has nowhere left to go.
+  if (g_reporting) std::_Exit(g_status_if_handler_fails);
+  g_reporting = true;
+  SystemRelease(std::exchange(g_reserve, nullptr));
   g_out_of_memory(requested_bytes);
   std::abort();  // a handler that returns leaves nothing sound to go on with
 }

@@ -8,14 +8,28 @@ namespace strcrypt {
 
 // Every byte of a Text or ByteString is allocated here, so that running out of memory is the
 // program's one fatal error with the number of bytes that was asked for, wherever it happens.
+// The two programs send every other allocation of the process the same way (malloc and
+// operator new, whoever calls them: core/process_memory.cpp).
 
 // Must not return. The window shows its fatal-error box; the command line prints and exits.
+// Should the handler itself run out of memory, the process ends at once with
+// `status_if_it_fails`.
 using OutOfMemoryHandler = void (*)(std::int64_t requested_bytes);
-void SetOutOfMemoryHandler(OutOfMemoryHandler handler);
+void SetOutOfMemoryHandler(OutOfMemoryHandler handler, int status_if_it_fails);
 
-// Where the bytes come from; returns null when it has none. Tests put a failing one here.
+// Sets `bytes` aside now and gives them back just before the handler runs, so that a handler
+// that needs memory (a message box) has some even when the failed request used up the rest.
+void ReserveMemoryForReports(std::size_t bytes);
+
+// Where the bytes come from; returns null when it has none. Tests put a failing one here, which
+// takes its bytes from SystemAllocate (in the programs, std::malloc leads back to the raw
+// allocator).
 using RawAllocator = void* (*)(std::size_t bytes);
 void SetRawAllocator(RawAllocator allocator);
+void* RawAllocate(std::size_t bytes);
+// The C library's own allocator, underneath any replacement of malloc.
+void* SystemAllocate(std::size_t bytes);
+void SystemRelease(void* memory) noexcept;
 
 [[nodiscard]] void* AllocateValueMemory(std::size_t bytes);
 void ReleaseValueMemory(void* memory) noexcept;

@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(stdin_part);
   std::ostringstream out;
   std::ostringstream err;
-  const strcrypt::cli::Environment environment{[](const char*) -> const char* { return nullptr; },
-                                               "UTF-8"};
+  strcrypt::cli::Environment environment;
+  environment.variable = [](const char*) -> const char* { return nullptr; };
+  environment.terminal_encoding = "UTF-8";
   const int status = strcrypt::cli::RunStrcrypt(arguments, in, out, err, environment);
   if (status < 0 || status > 3) std::abort();
   return 0;

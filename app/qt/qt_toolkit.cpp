@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +56,35 @@ void QtToolkit::ShowFatalBox(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::Critical, FromGbk(caption), FromGbk(text), QMessageBox::Ok);
   box.setObjectName(QStringLiteral("fatalErrorBox"));
   box.exec();
+}
+
+namespace {
+
+// Swallows every event of one window and of everything it owns (widgets, and the text
+// controls inside them with their caret timers): focus changes, paints, timers, any of which
+// may lay a megabyte text out again.
+class EventsWithheld final : public QObject {
+ public:
+  explicit EventsWithheld(QWidget& window) : QObject(&window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* /*event*/) override {
+    if (watched == static_cast<QObject*>(window_.windowHandle())) return true;
+    for (const QObject* owner = watched; owner != nullptr; owner = owner->parent()) {
+      if (owner == &window_) return true;
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
+
+}  // namespace
+
+void QtToolkit::HoldWindow() {
+  if (window_.isNull()) return;
+  QCoreApplication::instance()->installEventFilter(new EventsWithheld(*window_));
 }
 
 void QtToolkit::EndProcess(int status) {

@@ -25,6 +25,7 @@ class QtToolkit final : public Toolkit {
   void EndLoop() override;
   void DispatchPending() override;
   void ShowFatalBox(std::string_view caption, std::string_view text) override;
+  void HoldWindow() override;
   [[noreturn]] void EndProcess(int status) override;
   Text ReadText(std::string_view control) override;
   std::int32_t ReadSelection(std::string_view control) override;

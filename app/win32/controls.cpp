@@ -199,7 +199,8 @@ HWND CreateControl(const ControlDefinition& control, HWND parent, HINSTANCE inst
 
 int LineHeight(HFONT font) {
   HDC dc = GetDC(nullptr);
-  const HGDIOBJ old_font = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  const HGDIOBJ old_font =
+      SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old_font);

@@ -95,8 +95,8 @@ HFONT CreateGuiFont(UINT dpi) {
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) == 0) {
       return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     }
-    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight,
-                                            static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi),
+                                            static_cast<int>(SystemDpi()));
   }
   return CreateFontIndirectW(&metrics.lfMessageFont);
 }

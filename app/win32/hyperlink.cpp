@@ -38,8 +38,7 @@ bool OpenWithDesktop(HWND owner, const std::wstring& target) {
   execute.lpVerb = L"open";
   execute.lpFile = target.c_str();
   execute.nShow = SW_SHOW;
-  return ShellExecuteExW(&execute) != FALSE &&
-         reinterpret_cast<INT_PTR>(execute.hInstApp) > 32;
+  return ShellExecuteExW(&execute) != FALSE && reinterpret_cast<INT_PTR>(execute.hInstApp) > 32;
 }
 
 // A default value of at most kRegistryValueCapacity characters with its zero; a longer one,
@@ -82,7 +81,8 @@ void Paint(HWND window, const Link& link) {
   RECT area;
   GetClientRect(window, &area);
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  const HGDIOBJ old_font = SelectObject(dc, link.font != nullptr ? link.font : GetStockObject(DEFAULT_GUI_FONT));
+  const HGDIOBJ old_font =
+      SelectObject(dc, link.font != nullptr ? link.font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, TextColour(link));
   const int length = GetWindowTextLengthW(window);

@@ -37,8 +37,7 @@ bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
 }  // namespace
 
-MainWindow::MainWindow(const WindowDefinition& definition, std::wstring link_target,
-                       Events events)
+MainWindow::MainWindow(const WindowDefinition& definition, std::wstring link_target, Events events)
     : definition_(definition), link_target_(std::move(link_target)), events_(std::move(events)) {}
 
 MainWindow::~MainWindow() {
@@ -73,8 +72,8 @@ bool MainWindow::Build(HINSTANCE instance) {
   // opens there, so the primary monitor's density sets its size.
   dpi_ = PrimaryMonitorDpi();
   const SIZE outer = OuterSize(dpi_);
-  const Point origin =
-      CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), outer.cx, outer.cy);
+  const Point origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                     outer.cx, outer.cy);
   const std::wstring title = WideFromGbk(definition_.title);
   CreateWindowExW(kFrameExStyle, kMainWindowClass, title.c_str(), kFrameStyle, origin.x, origin.y,
                   outer.cx, outer.cy, nullptr, nullptr, instance, this);
@@ -84,8 +83,8 @@ bool MainWindow::Build(HINSTANCE instance) {
   RECT placed;
   GetWindowRect(window_, &placed);
   const SIZE wanted = OuterSize(dpi_);
-  if (placed.left != origin.x || placed.top != origin.y || placed.right - placed.left != wanted.cx ||
-      placed.bottom - placed.top != wanted.cy) {
+  if (placed.left != origin.x || placed.top != origin.y ||
+      placed.right - placed.left != wanted.cx || placed.bottom - placed.top != wanted.cy) {
     SetWindowPos(window_, nullptr, origin.x, origin.y, wanted.cx, wanted.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -197,9 +196,8 @@ void MainWindow::MoveFocus(bool backwards) {
     at = std::find(tab_order_.begin(), tab_order_.end(), part);
   }
   const std::size_t count = tab_order_.size();
-  std::size_t place = at == tab_order_.end()
-                          ? (backwards ? 0 : count - 1)
-                          : static_cast<std::size_t>(at - tab_order_.begin());
+  std::size_t place = at == tab_order_.end() ? (backwards ? 0 : count - 1)
+                                             : static_cast<std::size_t>(at - tab_order_.begin());
   for (std::size_t step = 0; step < count; ++step) {
     place = backwards ? (place + count - 1) % count : (place + 1) % count;
     HWND next = tab_order_[place];

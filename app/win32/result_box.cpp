@@ -12,8 +12,8 @@ constexpr wchar_t kResultState[] = L"StrcryptResultBox";
 
 struct ResultState {
   WNDPROC original;
-  std::wstring text;                 // as given
-  std::vector<std::size_t> breaks;   // shown positions of the line breaks this box added
+  std::wstring text;                // as given
+  std::vector<std::size_t> breaks;  // shown positions of the line breaks this box added
   int wrapped_width = -1;
 };
 
@@ -25,7 +25,8 @@ bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 // splitting a surrogate pair.
 std::size_t FittingCharacters(HDC dc, std::wstring_view text, int width, int average) {
   const std::size_t left = text.size();
-  std::size_t chunk = std::min<std::size_t>(left, static_cast<std::size_t>(3 * width / average + 8));
+  std::size_t chunk =
+      std::min<std::size_t>(left, static_cast<std::size_t>(3 * width / average + 8));
   int fit = 0;
   for (;;) {
     SIZE extent;
@@ -175,8 +176,8 @@ LRESULT CALLBACK ResultProcedure(HWND box, UINT message, WPARAM wparam, LPARAM l
 }  // namespace
 
 void MakeResultBox(HWND box) {
-  auto* state = new ResultState{reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_WNDPROC)),
-                                {}, {}, -1};
+  auto* state =
+      new ResultState{reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_WNDPROC)), {}, {}, -1};
   SetPropW(box, kResultState, state);
   SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ResultProcedure));
 }

@@ -12,7 +12,8 @@ std::string Utf8FromWide(std::wstring_view text) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
   // Without WC_ERR_INVALID_CHARS a lone surrogate becomes U+FFFD, which GBK turns into "?".
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
   return utf8;

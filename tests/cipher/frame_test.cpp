@@ -36,6 +36,19 @@ TEST(Frame, WritesLittleEndianLengthDataAndZeroPad) {
             (std::vector<std::uint8_t>{0, 0}));
 }
 
+TEST(Frame, BuiltInPlaceEqualsWrittenFromACopy) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::vector<std::uint8_t> data(length);
+    for (std::size_t i = 0; i < length; ++i) data[i] = static_cast<std::uint8_t>(0xA0 + i);
+    std::vector<std::uint8_t> written(*FrameLength(length), 0xFF);
+    WriteFrame(data, written);
+    std::vector<std::uint8_t> in_place = data;
+    in_place.resize(written.size(), 0xFF);  // whatever follows the data must become the pad
+    FrameInPlace(in_place, length);
+    EXPECT_EQ(in_place, written) << length;
+  }
+}
+
 std::vector<std::uint8_t> FrameWithHeader(std::int32_t header, std::size_t length) {
   std::vector<std::uint8_t> frame(length, 0x5A);  // non-zero pad must not matter
   const auto raw = static_cast<std::uint32_t>(header);

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <system_error>
 
 namespace strcrypt::cli {
 namespace {
@@ -17,24 +21,72 @@ struct Outcome {
   std::string err;
 };
 
+// Standard output on a device that takes `room` bytes and then fails, as a full disk does
+// (throwing, as FdOutputBuffer does), or takes part of a write and reports it (as the
+// standard file buffers do).
+class FullDevice : public std::streambuf {
+ public:
+  enum class Fails { kThrowing, kShortWrite };
+  FullDevice(std::size_t room, Fails fails) : room_(room), fails_(fails) {}
+
+ protected:
+  std::streamsize xsputn(const char* /*bytes*/, std::streamsize count) override {
+    const auto wanted = static_cast<std::size_t>(count);
+    if (taken_ + wanted <= room_) {
+      taken_ += wanted;
+      return count;
+    }
+    if (fails_ == Fails::kThrowing) throw std::system_error(ENOSPC, std::generic_category());
+    const std::size_t part = room_ - taken_;
+    taken_ = room_;
+    return static_cast<std::streamsize>(part);
+  }
+  int_type overflow(int_type c) override {
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  std::size_t room_;
+  Fails fails_;
+  std::size_t taken_ = 0;
+};
+
+// Standard input whose reading fails, as a directory or a broken disk does.
+class UnreadableInput : public std::streambuf {
+ protected:
+  int_type underflow() override { throw std::system_error(EIO, std::generic_category()); }
+};
+
 class Strcrypt : public testing::Test {
  protected:
   Outcome Run(std::vector<std::string> arguments, const std::string& stdin_bytes = "") {
-    arguments.insert(arguments.begin(), "strcrypt");
     std::istringstream in(stdin_bytes);
     std::ostringstream out;
+    Outcome outcome = RunOn(std::move(arguments), in, out);
+    outcome.out = out.str();
+    return outcome;
+  }
+
+  // The outcome's `out` stays empty: it went to `out`.
+  Outcome RunOn(std::vector<std::string> arguments, std::istream& in, std::ostream& out) {
+    arguments.insert(arguments.begin(), "strcrypt");
     std::ostringstream err;
-    const Environment environment{[this](const char* name) -> const char* {
-                                    const auto found = variables.find(name);
-                                    return found == variables.end() ? nullptr
-                                                                    : found->second.c_str();
-                                  },
-                                  "UTF-8"};
+    Environment environment;
+    environment.variable = [this](const char* name) -> const char* {
+      const auto found = variables.find(name);
+      return found == variables.end() ? nullptr : found->second.c_str();
+    };
+    environment.terminal_encoding = "UTF-8";
+    environment.ask_password = ask_password;
+    environment.output_is_terminal = output_is_terminal;
     const int status = RunStrcrypt(arguments, in, out, err, environment);
-    return {status, out.str(), err.str()};
+    return {status, "", err.str()};
   }
 
   std::map<std::string, std::string> variables;
+  std::function<std::optional<std::string>(const std::string&)> ask_password;
+  bool output_is_terminal = false;
 };
 
 const std::string kHelloDes = "{58,190,122,43,105,239,161,164,173,170,53,25,103,180,43,72}";
@@ -118,7 +170,15 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
       {{"encrypt", "ab😀"}, "", kUsageError, "character 3 of the text, U+1F600, has no GBK form"},
       {{"encrypt"}, "\xFF", kUsageError, "the text is not valid UTF-8 at character 1"},
       {{"encrypt", "-a", "aes", "x"}, "", kUsageError, "aes"},
-      {{"encrypt", "--encoding", "no-such-encoding", "x"}, "", kUsageError, "unknown encoding"},
+      {{"encrypt", "--encoding", "no-such-encoding", "x"},
+       "",
+       kUsageError,
+       "strcrypt: unknown encoding: no-such-encoding\n"},
+      // A zero byte would cut the password short, as -p and --password-file know.
+      {{"decrypt"},
+       std::string("到文本 (解密数据 ({1,2,3,4,5,6,7,8},p\0w,1 ))", 51),
+       kUsageError,
+       "the password in the code line contains a zero byte"},
       {{}, "", kUsageError, "subcommand"},
   };
   for (const Case& c : cases) {
@@ -139,6 +199,220 @@ TEST_F(Strcrypt, HelpAndVersionSucceed) {
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.status, kSuccess);
   EXPECT_NE(help.out.find("STRCRYPT_PASSWORD"), std::string::npos);
+  // Every status the program can end with, out of memory included.
+  EXPECT_NE(help.out.find("Exit status: 0 success; 1 DES decryption refused its input; 2 bad "
+                          "usage or bad input, or input or output that cannot be read or "
+                          "written; 3 out of memory."),
+            std::string::npos)
+      << help.out;
+}
+
+TEST_F(Strcrypt, EveryParserErrorIsOneLineOfOurs) {
+  const std::vector<std::string> cases[] = {
+      {"encrypt", "--bogus"},
+      {"encrypt", "-a", "aes", "x"},
+      {"encrypt", "-p"},
+      {"decrypt", "--input", "hex"},
+      {},
+      {"frobnicate"},
+  };
+  for (const auto& arguments : cases) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, kUsageError) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with("strcrypt: ")) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+  }
+}
+
+TEST_F(Strcrypt, AFailedWriteIsAnErrorWhateverIsBeingWritten) {
+  const std::vector<std::string> cases[] = {
+      {"encrypt", "-p", "k", "-f", "raw", "hello"},
+      {"encrypt", "-p", "k", "-f", "list", "hello"},
+      {"encrypt", "-p", "k", "hello"},
+      {"decrypt", "-p", "123", "-f", "text", kHelloDes},
+      {"--help"},
+      {"--version"},
+  };
+  for (const auto fails : {FullDevice::Fails::kThrowing, FullDevice::Fails::kShortWrite}) {
+    for (const std::size_t room : {std::size_t{0}, std::size_t{3}}) {
+      for (const auto& arguments : cases) {
+        std::istringstream in;
+        FullDevice device(room, fails);
+        std::ostream out(&device);
+        const Outcome outcome = RunOn(arguments, in, out);
+        EXPECT_EQ(outcome.status, kUsageError) << arguments[0] << ' ' << room;
+        const std::string expected = fails == FullDevice::Fails::kThrowing
+                                         ? "strcrypt: write error: No space left on device\n"
+                                         : "strcrypt: write error: the output took only part of "
+                                           "the bytes\n";
+        EXPECT_EQ(outcome.err, expected) << arguments[0] << ' ' << room;
+      }
+    }
+  }
+}
+
+TEST_F(Strcrypt, AFailedReadIsAnErrorNotACrash) {
+  for (const char* command : {"encrypt", "decrypt"}) {
+    UnreadableInput unreadable;
+    std::istream in(&unreadable);
+    std::ostringstream out;
+    const Outcome outcome = RunOn({command, "-p", "k"}, in, out);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_EQ(outcome.err, "strcrypt: cannot read standard input: Input/output error\n");
+    EXPECT_EQ(out.str(), "");
+  }
+  const auto directory = std::filesystem::temp_directory_path();
+  const Outcome outcome = Run({"encrypt", "--password-file", directory.string(), "x"});
+  EXPECT_EQ(outcome.status, kUsageError);
+  EXPECT_EQ(outcome.err,
+            "strcrypt: cannot read the password file " + directory.string() + ": Is a directory\n");
+}
+
+// In -f all each value keeps to its line and no control byte reaches the terminal; -f text
+// gives the bytes as they are. Decrypting an RC4 list gives any result bytes wanted.
+TEST_F(Strcrypt, AllShowsControlBytesEscapedOnExactlyThreeLines) {
+  struct Case {
+    std::string result;  // GBK bytes
+    std::string shown;   // in the text line, UTF-8
+  };
+  const Case cases[] = {
+      {"a\nb", "a\\nb"},
+      {"tab\there\r\n", "tab\\there\\r\\n"},
+      {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
+      {"C:\\dir", "C:\\\\dir"},       // a backslash is escaped, so that escapes are unambiguous
+      {"\x81\x5c", "乗"},             // ... but not the second byte of a character
+      {"\x81\n", "\xEF\xBF\xBD\\n"},  // a broken character does not swallow the escape
+      {"\xC4\xE3\t\xBA\xC3", "你\\t好"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string list =
+        Run({"encrypt", "--encoding", "gbk", "--keep-spaces", "-a", "rc4", "-p", "k", "-f", "list"},
+            c.result)
+            .out;
+    const Outcome all = Run({"decrypt", "-a", "rc4", "-p", "k"}, list);
+    ASSERT_EQ(all.status, kSuccess) << all.err;
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 3) << all.out;
+    EXPECT_TRUE(all.out.starts_with("text: " + c.shown + "\nlist: {")) << all.out;
+    const Outcome text =
+        Run({"decrypt", "--encoding", "gbk", "-a", "rc4", "-p", "k", "-f", "text"}, list);
+    EXPECT_EQ(text.out, c.result + "\n");
+  }
+}
+
+TEST_F(Strcrypt, AllKeepsTheCodeLinePasteableAndOnItsLine) {
+  // RC4 of "x" under that password is the byte 68 (pycryptodome).
+  const Outcome outcome = Run({"encrypt", "-a", "rc4", "-p", "a\\b\tc", "x"});
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 3) << outcome.out;
+  EXPECT_NE(outcome.out.find("code: 到文本 (解密数据 ({68},a\\b\\tc,2 ))\n"), std::string::npos)
+      << outcome.out;
+}
+
+TEST_F(Strcrypt, ListIsTheWholeByteListForLargeResults) {
+  // Several pieces of the written list, each joined to the next.
+  const std::string data(100000, 'x');
+  const std::string list =
+      Run({"encrypt", "--encoding", "gbk", "-a", "rc4", "-p", "", "-f", "list"}, data).out;
+  ASSERT_TRUE(list.starts_with("{") && list.ends_with("}\n"));
+  EXPECT_EQ(std::count(list.begin(), list.end(), ','), 99999);
+  const Outcome back =
+      Run({"decrypt", "--encoding", "gbk", "-a", "rc4", "-p", "", "-f", "raw"}, list);
+  EXPECT_EQ(back.out, data);
+}
+
+TEST_F(Strcrypt, LargeRawInputRoundTripsInPlace) {
+  std::string data(300000, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 % 251);
+  for (const char* algorithm : {"des", "rc4"}) {
+    const Outcome encrypted = Run(
+        {"encrypt", "--encoding", "gbk", "--keep-spaces", "-a", algorithm, "-p", "k", "-f", "raw"},
+        data);
+    ASSERT_EQ(encrypted.status, kSuccess) << encrypted.err;
+    const Outcome decrypted = Run(
+        {"decrypt", "--encoding", "gbk", "--input", "raw", "-a", algorithm, "-p", "k", "-f", "raw"},
+        encrypted.out);
+    EXPECT_EQ(decrypted.out, data) << algorithm;
+  }
+}
+
+class Asked {
+ public:
+  explicit Asked(std::optional<std::string> answer) : answer_(std::move(answer)) {}
+  std::optional<std::string> operator()(const std::string& prompt) {
+    prompts_.push_back(prompt);
+    return answer_;
+  }
+  const std::vector<std::string>& prompts() const { return prompts_; }
+
+ private:
+  std::optional<std::string> answer_;
+  std::vector<std::string> prompts_;
+};
+
+TEST_F(Strcrypt, WithNoPasswordGivenItIsAskedForOnTheTerminal) {
+  auto asked = std::make_shared<Asked>("123");
+  ask_password = [asked](const std::string& prompt) { return (*asked)(prompt); };
+  const Outcome outcome = Run({"encrypt", "-f", "list"}, "hello");
+  EXPECT_EQ(outcome.out, kHelloDes + "\n");
+  EXPECT_EQ(asked->prompts(), std::vector<std::string>{"Password: "});
+  const Outcome decrypted = Run({"decrypt", "-f", "text", kHelloDes});
+  EXPECT_EQ(decrypted.out, "hello\n");
+}
+
+TEST_F(Strcrypt, APasswordFromElsewhereIsNotAskedFor) {
+  const auto file = std::filesystem::temp_directory_path() / "strcrypt_prompt_test";
+  std::ofstream(file, std::ios::binary) << "123\n";
+  const std::string code_line = Run({"encrypt", "-p", "123", "-f", "code", "hello"}).out;
+  struct Case {
+    std::vector<std::string> arguments;
+    bool variable;
+  };
+  const Case cases[] = {
+      {{"encrypt", "-p", "123", "-f", "list", "hello"}, false},
+      {{"encrypt", "-p", "", "-f", "list", "hello"}, false},  // the empty password, chosen
+      {{"encrypt", "--password-file", file.string(), "-f", "list", "hello"}, false},
+      {{"encrypt", "-f", "list", "hello"}, true},
+      {{"decrypt", "-f", "text", code_line}, false},
+  };
+  for (const Case& c : cases) {
+    auto asked = std::make_shared<Asked>("wrong");
+    ask_password = [asked](const std::string& prompt) { return (*asked)(prompt); };
+    variables.clear();
+    if (c.variable) variables["STRCRYPT_PASSWORD"] = "123";
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.status, kSuccess) << outcome.err;
+    EXPECT_TRUE(asked->prompts().empty()) << c.arguments.back();
+  }
+  std::filesystem::remove(file);
+}
+
+TEST_F(Strcrypt, WithoutATerminalThePasswordIsEmpty) {
+  // The all-zero DES key of the empty password (pycryptodome).
+  const std::string empty_password_list =
+      "{85,110,183,68,76,224,146,102,224,43,164,38,88,43,99,49}\n";
+  ask_password = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+  EXPECT_EQ(Run({"encrypt", "-f", "list", "hello"}).out, empty_password_list);
+  ask_password = [](const std::string&) -> std::optional<std::string> {
+    throw std::system_error(EIO, std::generic_category());
+  };
+  const Outcome broken = Run({"encrypt", "-f", "list", "hello"});
+  EXPECT_EQ(broken.status, kUsageError);
+  EXPECT_EQ(broken.err,
+            "strcrypt: cannot read the password from the terminal: Input/output error\n");
+}
+
+TEST_F(Strcrypt, RawBytesGoToATerminalOnlyWhenForced) {
+  output_is_terminal = true;
+  const Outcome refused = Run({"encrypt", "-p", "k", "-f", "raw", "hello"});
+  EXPECT_EQ(refused.status, kUsageError);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+  const Outcome forced = Run({"encrypt", "-p", "k", "-f", "raw", "--force", "hello"});
+  EXPECT_EQ(forced.status, kSuccess);
+  EXPECT_EQ(forced.out.size(), 16U);
+  EXPECT_EQ(Run({"encrypt", "-p", "123", "-f", "list", "hello"}).out, kHelloDes + "\n");
+  output_is_terminal = false;
+  EXPECT_EQ(Run({"encrypt", "-p", "k", "-f", "raw", "hello"}).out, forced.out);
 }
 
 }  // namespace

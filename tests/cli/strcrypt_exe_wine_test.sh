@@ -69,6 +69,17 @@ expect "raw bytes round trip" "610d0a621a00ff63" "$binary"
 shown=$(script -qc "$(printf '%q ' "$wine_run" "$exe" encrypt -p 密码 -f code x)" /dev/null)
 expect "a console shows the Chinese of the code line" 1 "$(grep -c '解密数据 ({.*},密码,1 ))' <<<"$shown")"
 
+# Raw bytes are not written to a console, where they would come out as replacement characters;
+# --force writes them anyway.
+shown=$(script -qec "$(printf '%q ' "$wine_run" "$exe" encrypt -p k -f raw x)" /dev/null)
+expect "raw bytes to a console are refused" 2 $?
+expect "the refusal names --force" 1 "$(grep -c -- '--force' <<<"$shown")"
+script -qec "$(printf '%q ' "$wine_run" "$exe" encrypt -p k -f raw --force x)" /dev/null >/dev/null
+expect "--force writes raw bytes to a console" 0 $?
+# A full disk or a closed pipe is reported, not taken for success.
+strcrypt encrypt --encoding gbk -p k -f list < <(head -c 100000 /dev/zero) 2>/dev/null | true
+expect "a closed pipe is an error" 2 "${PIPESTATUS[0]}"
+
 strcrypt decrypt -p x '{1,2,3,4,5,6,7,8}' >/dev/null 2>&1
 expect "refused DES input exits 1" 1 $?
 message=$(strcrypt decrypt '{1,2,999}' 2>&1 >/dev/null)

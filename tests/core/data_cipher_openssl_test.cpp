@@ -95,6 +95,9 @@ TEST_F(AgainstOpenSsl, EveryLengthUpTo300RoundTripsAndMatches) {
         ASSERT_EQ(encrypted.View(), OpenSslRc4(data, used_password));
       }
       ASSERT_EQ(DecryptData(encrypted, key, kind), Bytes(data));
+      // The forms that work in the caller's storage give the very same bytes.
+      ASSERT_EQ(EncryptDataInPlace(strcrypt::Bytes(data), key, kind), encrypted);
+      ASSERT_EQ(DecryptDataInPlace(strcrypt::Bytes(encrypted.View()), key, kind), Bytes(data));
     }
   }
 }

@@ -32,6 +32,9 @@ TEST(DataCipher, EncryptionMatchesTheIndependentVectorsAndDecryptsBack) {
     const ByteString encrypted = EncryptData(Bytes(test::FromHex(data)), key, kind);
     ASSERT_EQ(test::ToHex(encrypted.View()), expected);
     ASSERT_EQ(DecryptData(encrypted, key, kind), Bytes(test::FromHex(data)));
+    ASSERT_EQ(EncryptDataInPlace(strcrypt::Bytes(test::FromHex(data)), key, kind), encrypted);
+    ASSERT_EQ(DecryptDataInPlace(strcrypt::Bytes(encrypted.View()), key, kind),
+              Bytes(test::FromHex(data)));
     ++checked;
   }
   EXPECT_GT(checked, 0);
@@ -59,12 +62,15 @@ TEST(DataCipher, DesDecryptionRefusesLengthsThatAreNotWholeBlocks) {
   ASSERT_EQ(valid.View().size(), 16U);
   for (const std::size_t length : {1U, 7U, 9U, 15U}) {
     EXPECT_TRUE(DecryptData(Bytes(valid.View().substr(0, length)), Password("pw")).IsEmpty());
+    EXPECT_TRUE(DecryptDataInPlace(strcrypt::Bytes(valid.View().substr(0, length)), Password("pw"))
+                    .IsEmpty());
   }
 }
 
 TEST(DataCipher, DesDecryptionWithWrongPasswordOrKindGivesEmptyResult) {
   const ByteString encrypted = EncryptData(Bytes("a secret text"), Password("right"));
   EXPECT_TRUE(DecryptData(encrypted, Password("wrong")).IsEmpty());
+  EXPECT_TRUE(DecryptDataInPlace(strcrypt::Bytes(encrypted.View()), Password("wrong")).IsEmpty());
   const ByteString rc4 = EncryptData(Bytes("a secret text!!!"), Password("right"), kRc4Kind);
   EXPECT_TRUE(DecryptData(rc4, Password("right"), kDesKind).IsEmpty());
 }

@@ -15,17 +15,17 @@ struct OutOfMemory {
 
 [[noreturn]] void ThrowOutOfMemory(std::int64_t bytes) { throw OutOfMemory{bytes}; }
 
-void* FailAt1024(std::size_t bytes) { return bytes == 1024 ? nullptr : std::malloc(bytes); }
+void* FailAt1024(std::size_t bytes) { return bytes == 1024 ? nullptr : SystemAllocate(bytes); }
 
 class ValueMemory : public testing::Test {
  protected:
   void SetUp() override {
-    SetOutOfMemoryHandler(ThrowOutOfMemory);
+    SetOutOfMemoryHandler(ThrowOutOfMemory, 1);
     SetRawAllocator(FailAt1024);
   }
   void TearDown() override {
     SetRawAllocator(nullptr);
-    SetOutOfMemoryHandler(nullptr);
+    SetOutOfMemoryHandler(nullptr, 1);
   }
 };
 

@@ -156,21 +156,52 @@ TEST_F(ShellOnQt, ClosingDuringALongEncryptionIsFatal) {
       "caption=错误 icon=error text=运行时出错!\n\n错误信息：指定窗口尚未载入\n");
 }
 
-void* FailAt1024(std::size_t bytes) { return bytes == 1024 ? nullptr : std::malloc(bytes); }
+// Every allocation of this test program goes through the raw allocator, Qt's included, as
+// in the window program.
+std::size_t g_failing_size = 0;
+bool g_fail_above = false;
+void* FailingAllocator(std::size_t bytes) {
+  const bool fails = g_fail_above ? bytes > g_failing_size : bytes == g_failing_size;
+  return fails ? nullptr : SystemAllocate(bytes);
+}
 
-TEST_F(ShellOnQt, RunningOutOfMemoryIsFatalWithTheByteCount) {
+struct MemoryCase {
+  const char* name;
+  qsizetype input_characters;
+  std::size_t failing_size;
+  bool fail_above;
+  const char* box_text;  // a regular expression
+};
+
+class ShellOnQtOutOfMemory : public ShellOnQt, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(ShellOnQtOutOfMemory, IsFatalWithTheByteCount) {
+  const MemoryCase& c = GetParam();
   EXPECT_EXIT(
       {
         application.TakeOutOfMemoryReports();
-        // The input box's 1023 bytes are stored with a terminating zero: 1024.
-        Control<QPlainTextEdit>("编辑框1")->setPlainText(QString(1023, u'a'));
-        SetRawAllocator(FailAt1024);
+        Control<QPlainTextEdit>("编辑框1")->setPlainText(QString(c.input_characters, u'a'));
+        g_failing_size = c.failing_size;
+        g_fail_above = c.fail_above;
+        SetRawAllocator(FailingAllocator);
         AnswerTheFatalBox();
         Click("按钮1");
         std::exit(0);  // not reached
       },
-      testing::ExitedWithCode(255), "text=运行时出错!\n\n错误信息：分配 1024 字节内存失败!\n");
+      testing::ExitedWithCode(255), c.box_text);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Allocations, ShellOnQtOutOfMemory,
+    testing::Values(
+        // A size only the action asks for: its input's 777776 bytes with a terminating zero
+        // (as a value, or as the conversion's string).
+        MemoryCase{"ASizeOnlyTheActionAsksFor", 777776, 777777, false,
+                   "text=运行时出错!\n\n错误信息：分配 777777 字节内存失败!\n"},
+        // 2 MB of input lists to 8 MB of text: somewhere above 4 MB, in Qt or in the action.
+        MemoryCase{"AnyAllocationAbove4Megabytes", 2 << 20, 4 << 20, true,
+                   "text=运行时出错!\n\n错误信息：分配 [0-9]{7,} 字节内存失败!\n"}),
+    [](const testing::TestParamInfo<MemoryCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace strcrypt::app::qt

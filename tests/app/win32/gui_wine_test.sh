@@ -15,7 +15,14 @@ shift
 screenshot=
 if [[ ${1:-} == --screenshot ]]; then screenshot=$(readlink -f "$2"); fi
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -n ${DISPLAY:-} ]]; then
+    import -window root "${TMPDIR:-/tmp}/strcrypt-gui-wine-failure.png" 2>/dev/null &&
+      echo "screen at the failure: ${TMPDIR:-/tmp}/strcrypt-gui-wine-failure.png" >&2
+  fi
+  exit 1
+}
 
 install_missing() {
   local wanted=(wine wine64 fonts-wine fonts-wqy-microhei xdotool xclip x11-utils imagemagick
@@ -51,7 +58,7 @@ WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/strcrypt-gui-wine.XXXXXX")
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 gui_pid=
 cleanup() {
-  [[ -n $gui_pid ]] && kill "$gui_pid" 2>/dev/null
+  if [[ -n $gui_pid ]]; then kill "$gui_pid" 2>/dev/null || true; fi
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
 }
@@ -120,19 +127,26 @@ start_gui() {
   done
 }
 
-end_status() {
-  local status=0
+status=
+wait_for_end() {
+  status=0
   wait "$gui_pid" || status=$?
   gui_pid=
-  echo "$status"
 }
 
-click() { xdotool mousemove --window "$window" $(point "$1" "$2") click 1; }
+click() { xdotool mousemove --sync --window "$window" $(point "$1" "$2") click 1; }
+
+# Chinese goes in through the clipboard: typing it would remap the keyboard under Wine's feet.
+paste() {  # X Y TEXT
+  printf '%s' "$3" | xclip -selection clipboard >/dev/null 2>&1
+  click "$1" "$2"
+  xdotool key ctrl+v
+}
 
 # Copies a box (click, Ctrl+A, Ctrl+C) and prints the clipboard once it holds text starting
 # with PREFIX.
 copy_box() {  # X Y PREFIX
-  printf 'empty' | xclip -selection clipboard
+  printf 'empty' | xclip -selection clipboard >/dev/null 2>&1
   local text=
   for _ in $(seq 100); do
     click "$1" "$2"
@@ -161,9 +175,8 @@ password='密码, (1)'
 encrypt_and_decrypt() {
   start_gui
   check_geometry
-  printf '%s' "$text" | xclip -selection clipboard
-  click 108 104 && xdotool key ctrl+v                          # 编辑框1
-  click 488 170 && xdotool type --delay 30 "$password"         # 编辑框5
+  paste 108 104 "$text"                                        # 编辑框1
+  paste 488 170 "$password"                                    # 编辑框5
   local kind want_list want_line list line
   for kind in 1 2; do
     if [[ $kind == 2 ]]; then
@@ -182,8 +195,7 @@ encrypt_and_decrypt() {
     [[ $(copy_box 324 104 "你") == 你好世界 ]] || fail "kind $kind: decryption gave no text back"
   done
   xdotool key Escape
-  local status
-  status=$(end_status)
+  wait_for_end
   [[ $status == 0 ]] || fail "exit status $status after Esc"
 }
 
@@ -193,11 +205,11 @@ close_during_encryption() {
   /usr/bin/python3 -c '
 import sys
 line = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
-sys.stdout.write(line * (1048576 // len(line)))' | xclip -selection clipboard
+sys.stdout.write(line * (1048576 // len(line)))' | xclip -selection clipboard >/dev/null 2>&1
   click 108 104 && xdotool key ctrl+v
   # Both go into the queue at once: the click starts the encryption, whose first pass over
   # pending input takes Esc (now on the button) and closes the window under it.
-  xdotool mousemove --window "$window" $(point 480 32) click 1 key Escape
+  xdotool mousemove --sync --window "$window" $(point 480 32) click 1 key Escape
   local box=
   for _ in $(seq 300); do
     box=$(xdotool search --onlyvisible --name '^错误$' 2>/dev/null | head -n 1) || true
@@ -205,10 +217,10 @@ sys.stdout.write(line * (1048576 // len(line)))' | xclip -selection clipboard
     sleep 0.1
   done
   [[ -n $box ]] || fail "no fatal-error box"
+  # OK is the box's default button: Enter dismisses it.
   xdotool windowactivate --sync "$box" 2>/dev/null || true
-  xdotool key --window "$box" Return
-  local status
-  status=$(end_status)
+  xdotool key Return
+  wait_for_end
   [[ $status == 255 ]] || fail "exit status $status after the fatal error, expected 255 (-1)"
 }
 

@@ -1,6 +1,6 @@
 // EncryptAction on the shown window for 100 KB and 1 MB of input: with the real ProcessEvents
 // (once per byte of the result) and, for comparison, with one that does nothing. All three
-// boxes are written both ways. Prints the median of five runs of each. Not a test: the figures
+// boxes are written both ways. Prints the median of three runs of each. Not a test: the figures
 // depend on the machine (and on Wine, where it usually runs).
 #include <windows.h>
 
@@ -18,6 +18,24 @@ namespace {
 
 using strcrypt::ActionHost;
 using strcrypt::Text;
+
+// The shell's own host, timing its ProcessEvents.
+class TimedPumpHost final : public ActionHost {
+ public:
+  explicit TimedPumpHost(ActionHost& real) : real_(real) {}
+  Text ReadText(std::string_view box) override { return real_.ReadText(box); }
+  std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
+  void WriteText(std::string_view box, const Text& text) override { real_.WriteText(box, text); }
+  void ProcessEvents() override {
+    const auto start = std::chrono::steady_clock::now();
+    real_.ProcessEvents();
+    pumping += std::chrono::steady_clock::now() - start;
+  }
+  std::chrono::steady_clock::duration pumping{};
+
+ private:
+  ActionHost& real_;
+};
 
 // The shell's own host, with ProcessEvents switched off.
 class NoPumpHost final : public ActionHost {
@@ -49,7 +67,9 @@ double MedianMilliseconds(ActionHost& host, int runs) {
   for (int run = 0; run < runs; ++run) {
     const auto start = std::chrono::steady_clock::now();
     strcrypt::EncryptAction(host);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -66,14 +86,18 @@ int main() {
   application.LoadStartWindow(kMainWindowNumber);
   toolkit.DispatchPending();
 
-  constexpr int kRuns = 5;
-  std::printf("%-10s %14s %14s %10s\n", "input", "real pump ms", "no-op pump ms", "list bytes");
+  constexpr int kRuns = 3;
+  std::printf("%-10s %14s %14s %18s %10s\n", "input", "real pump ms", "no-op pump ms",
+              "in the pump ms", "list bytes");
   for (const std::size_t size : {std::size_t{100} << 10, std::size_t{1} << 20}) {
     toolkit.WriteText("编辑框1", InputOf(size));
     NoPumpHost no_pump(application.Host());
-    const double real = MedianMilliseconds(application.Host(), kRuns);
+    TimedPumpHost timed(application.Host());
+    const double real = MedianMilliseconds(timed, kRuns);
     const double none = MedianMilliseconds(no_pump, kRuns);
-    std::printf("%-10zu %14.1f %14.1f %10zu\n", size, real, none,
+    const double pumping =
+        std::chrono::duration<double, std::milli>(timed.pumping).count() / kRuns;
+    std::printf("%-10zu %14.1f %14.1f %18.1f %10zu\n", size, real, none, pumping,
                 toolkit.ReadText("编辑框4").View().size());
     std::fflush(stdout);
   }

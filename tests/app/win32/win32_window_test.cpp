@@ -3,7 +3,7 @@
 // fatal paths, which end the process and so run as death tests.
 #include <gtest/gtest.h>
 #include <windows.h>
-
+// After <windows.h>, which it builds on.
 #include <commctrl.h>
 
 #include <algorithm>
@@ -72,7 +72,9 @@ int FontHeight(HFONT font) {
   return metrics.tmHeight;
 }
 
-int At(int pixels, UINT dpi) { return static_cast<int>((pixels * static_cast<long>(dpi) + 48) / 96); }
+int At(int pixels, UINT dpi) {
+  return static_cast<int>((pixels * static_cast<long>(dpi) + 48) / 96);
+}
 
 class Win32Window : public testing::Test {
  protected:
@@ -196,8 +198,8 @@ TEST_F(Win32Window, ControlsAreBuiltAsTheDefinitionSays) {
     if (control.kind == ControlKind::kDropDownList) {
       EXPECT_EQ(style & 3U, static_cast<DWORD>(CBS_DROPDOWNLIST));
     }
-    const bool edit = control.kind == ControlKind::kMultiLineEdit ||
-                      control.kind == ControlKind::kSingleLineEdit;
+    const bool edit =
+        control.kind == ControlKind::kMultiLineEdit || control.kind == ControlKind::kSingleLineEdit;
     EXPECT_EQ((ex_style & WS_EX_CLIENTEDGE) != 0, edit) << "sunken edge on the boxes only";
     EXPECT_EQ((style & WS_TABSTOP) != 0, control.tab_place != 0);
     EXPECT_TRUE(IsWindowVisible(handle));
@@ -211,12 +213,14 @@ TEST_F(Win32Window, ControlsAreBuiltAsTheDefinitionSays) {
     const int height = rect.bottom - rect.top;
     if (control.kind == ControlKind::kSingleLineEdit) {
       // One text line and the 3-D edge above and below, or the defined height if that is more.
-      const int line = FontHeight(font) + 2 * GetSystemMetrics(SM_CYEDGE) * static_cast<int>(dpi) / 96;
+      const int line =
+          FontHeight(font) + 2 * GetSystemMetrics(SM_CYEDGE) * static_cast<int>(dpi) / 96;
       EXPECT_EQ(height, std::max(At(control.height, dpi), line));
     } else if (control.kind != ControlKind::kDropDownList) {
       EXPECT_EQ(height, At(control.height, dpi));
     }
-    if (control.kind == ControlKind::kMultiLineEdit || control.kind == ControlKind::kSingleLineEdit) {
+    if (control.kind == ControlKind::kMultiLineEdit ||
+        control.kind == ControlKind::kSingleLineEdit) {
       EXPECT_GE(SendMessageW(handle, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "no length limit";
     }
   }
@@ -273,8 +277,7 @@ TEST_F(Win32Window, TabVisitsTheControlsInTheirOrderAndWrapsAroundBothWays) {
   }
   for (std::size_t step = 1; step <= std::size(order); ++step) {
     Key(GetFocus(), VK_TAB, /*shift=*/true);
-    EXPECT_EQ(GetFocus(), Control(order[(2 * std::size(order) - step) % std::size(order)]))
-        << step;
+    EXPECT_EQ(GetFocus(), Control(order[(2 * std::size(order) - step) % std::size(order)])) << step;
   }
   EXPECT_EQ(Box("编辑框1"), "") << "Tab typed no character";
 }
@@ -357,7 +360,9 @@ TEST_F(Win32Window, BoxesGiveBackWhatWasWrittenAsGbkWithCrLf) {
 TEST_F(Win32Window, TextOutsideGbkReadsAsQuestionMarksAndBytesOutsideGbkShowAsReplacement) {
   SetWindowTextW(Control("编辑框1"), L"a\U0001F600\u4F60\u0E01");
   EXPECT_EQ(Box("编辑框1"), "a?\xC4\xE3?");
-  Write("编辑框3", "a\xFF" "b");
+  Write("编辑框3",
+        "a\xFF"
+        "b");
   EXPECT_EQ(TextOf(Control("编辑框3")), L"a\uFFFDb");
 }
 
@@ -405,7 +410,8 @@ TEST_F(Win32Window, LongResultsAreShownInRowsButReadAndCopiedWhole) {
 
 TEST_F(Win32Window, PastingMoreThanTheDefaultLimitKeepsAllOfIt) {
   std::wstring text;
-  while (text.size() < 100000) text += L"0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+  while (text.size() < 100000)
+    text += L"0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
   ASSERT_TRUE(OpenClipboard(shell.Window()));
   EmptyClipboard();
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
@@ -429,9 +435,9 @@ TEST_F(Win32Window, ReadOnlyBoxesRefuseTypingAndPasteAreWhiteAndCanBeCopied) {
   EXPECT_EQ(Box("编辑框3"), "\xC4\xE3\xBA\xC3");
 
   HDC dc = CreateCompatibleDC(nullptr);
-  const auto brush = reinterpret_cast<HBRUSH>(
-      SendMessageW(shell.Window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                   reinterpret_cast<LPARAM>(box)));
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(shell.Window(), WM_CTLCOLORSTATIC,
+                                                           reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(box)));
   LOGBRUSH fill{};
   GetObjectW(brush, sizeof fill, &fill);
   EXPECT_EQ(fill.lbColor, RGB(255, 255, 255));
@@ -467,7 +473,8 @@ TEST_F(Win32Window, PasswordLineIsCentredInItsBox) {
 
 // The cipher's results for "你好世界\r\nline" (spaces removed) under "密码, (1)", from
 // pycryptodome as tests/vectors/generate_cipher_vectors.py computes them.
-constexpr const char* kDesList = "{35,226,232,251,189,74,112,252,244,216,65,139,135,154,203,160,150,3,242,159,47,100,0,117}";
+constexpr const char* kDesList =
+    "{35,226,232,251,189,74,112,252,244,216,65,139,135,154,203,160,150,3,242,159,47,100,0,117}";
 constexpr const char* kRc4List = "{228,174,197,219,106,40,183,191,141,168,55,204,19,249}";
 
 TEST_F(Win32Window, ClickingEncryptThenDecryptRunsTheActionsOnTheBoxes) {
@@ -485,8 +492,8 @@ TEST_F(Win32Window, ClickingEncryptThenDecryptRunsTheActionsOnTheBoxes) {
     SendMessageW(Control("组合框1"), CB_SETCURSEL, static_cast<WPARAM>(c.selection), 0);
     Click("按钮1");
     EXPECT_EQ(Box("编辑框4"), c.list);
-    EXPECT_EQ(Box("编辑框2"), std::string(kEncryptCodeLineHead) + c.list + "," + password + "," +
-                                  c.digit + " ))");
+    EXPECT_EQ(Box("编辑框2"),
+              std::string(kEncryptCodeLineHead) + c.list + "," + password + "," + c.digit + " ))");
     Click("按钮2");
     EXPECT_EQ(Box("编辑框3"), "\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7\r\nline");
     EXPECT_EQ(Box("编辑框2").substr(0, kDecryptCodeLineHead.size()), kDecryptCodeLineHead);
@@ -577,7 +584,8 @@ void CALLBACK AnswerTheFatalBox(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   std::wstring text;
   bool error_icon = false;
-  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
     if (ClassOf(child) != L"Static") continue;
     const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
     if (icon != nullptr) error_icon = icon == LoadIconW(nullptr, IDI_HAND);
@@ -589,14 +597,14 @@ void CALLBACK AnswerTheFatalBox(HWND, UINT, UINT_PTR timer, DWORD) {
   }
   const auto utf8 = [](const std::wstring& wide) {
     std::string out(wide.size() * 4, '\0');
-    out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(),
-                                                            static_cast<int>(wide.size()), out.data(),
-                                                            static_cast<int>(out.size()), nullptr, nullptr)));
+    out.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
+                            static_cast<int>(out.size()), nullptr, nullptr)));
     return out;
   };
   std::fprintf(stderr, "caption=%s icon=%s owner=%s text=%s\n", utf8(TextOf(box)).c_str(),
-               error_icon ? "error" : "other", GetWindow(box, GW_OWNER) == nullptr ? "none" : "some",
-               utf8(shown).c_str());
+               error_icon ? "error" : "other",
+               GetWindow(box, GW_OWNER) == nullptr ? "none" : "some", utf8(shown).c_str());
   std::fflush(stderr);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
 }

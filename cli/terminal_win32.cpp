@@ -1,0 +1,116 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <io.h>
+
+#include <string_view>
+#include <system_error>
+
+#include "cli/terminal.hpp"
+
+namespace strcrypt::cli {
+namespace {
+
+std::wstring Utf8ToWide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int length = static_cast<int>(utf8.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), size);
+  return wide;
+}
+
+std::string WideToUtf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int length = static_cast<int>(wide.size());
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (IsOpen()) CloseHandle(handle_);
+  }
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+HANDLE OpenConsole(const wchar_t* name) {
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+void WriteConsoleText(HANDLE console, std::wstring_view text) {
+  DWORD written = 0;
+  WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// What the Ctrl+C handler needs to give the console its echo back.
+HANDLE g_quiet_console = INVALID_HANDLE_VALUE;
+DWORD g_console_mode = 0;
+
+BOOL WINAPI RestoreEcho(DWORD /*event*/) {
+  if (g_quiet_console != INVALID_HANDLE_VALUE) SetConsoleMode(g_quiet_console, g_console_mode);
+  return FALSE;  // and let the process end as it would have
+}
+
+}  // namespace
+
+std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
+  // The console itself, even when standard input and output are redirected.
+  const Handle input(OpenConsole(L"CONIN$"));
+  const Handle output(OpenConsole(L"CONOUT$"));
+  DWORD mode = 0;
+  if (!input.IsOpen() || !output.IsOpen() || !GetConsoleMode(input.get(), &mode)) {
+    return std::nullopt;
+  }
+  WriteConsoleText(output.get(), Utf8ToWide(prompt));
+
+  g_console_mode = mode;
+  g_quiet_console = input.get();
+  SetConsoleCtrlHandler(RestoreEcho, TRUE);
+  SetConsoleMode(input.get(),
+                 (mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) & ~DWORD{ENABLE_ECHO_INPUT});
+  std::wstring line;
+  DWORD failure = 0;
+  for (;;) {
+    wchar_t piece[256];
+    DWORD got = 0;
+    if (!ReadConsoleW(input.get(), piece, 256, &got, nullptr)) {
+      failure = GetLastError();
+      break;
+    }
+    if (got == 0) break;
+    line.append(piece, got);
+    if (line.find(L'\n') != std::wstring::npos) break;
+  }
+  SetConsoleMode(input.get(), mode);
+  SetConsoleCtrlHandler(RestoreEcho, FALSE);
+  g_quiet_console = INVALID_HANDLE_VALUE;
+  if (failure != 0) throw std::system_error(static_cast<int>(failure), std::system_category());
+  WriteConsoleText(output.get(), L"\r\n");
+
+  line = line.substr(0, line.find_first_of(L"\r\n"));
+  return WideToUtf8(line);
+}
+
+bool IsTerminal(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  DWORD mode = 0;
+  // The NUL device is a character device too, but has no console mode.
+  return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
+         GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace strcrypt::cli

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Both programs under a real memory limit: the command line ends with status 3 and one line
+# that gives the byte count; the window shows the fatal-error box and ends with status 255
+# once it is dismissed (the box's text is checked by the in-process window tests). Needs an
+# X server (scripts/with-display).
+set -euo pipefail
+gui=$(readlink -f "$1")
+cli=$(readlink -f "$2")
+fail() { echo "FAIL: $*" >&2; exit 1; }
+poll() {
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+work=$(mktemp -d)
+trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=
+
+echo "== the command line, 100 MB under a 300 MB address-space limit"
+head -c 100000000 /dev/zero | tr '\0' 'a' >"$work/input"
+status=0
+(ulimit -v 300000; "$cli" encrypt -p k -f list <"$work/input" >/dev/null 2>"$work/err") || status=$?
+[[ $status -eq 3 ]] || fail "strcrypt ended with $status: $(cat "$work/err")"
+grep -Eq '^strcrypt: out of memory \([0-9]+ bytes\)$' "$work/err" || fail "message: $(cat "$work/err")"
+
+echo "== the window, 5 MB pasted with 60 MB left to it"
+head -c 5000000 /dev/zero | tr '\0' 'x' >"$work/paste"
+"$gui" &
+pid=$!
+window=
+find_window() { window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) && [[ -n $window ]]; }
+poll find_window || fail "no window appeared"
+size=$(awk '/VmSize/ {print $2}' "/proc/$pid/status")
+prlimit --pid "$pid" --as=$(((size + 60 * 1024) * 1024))
+# xclip stays behind to serve the selection: it must not hold the test's output open.
+xclip -selection clipboard <"$work/paste" >/dev/null 2>&1
+xdotool windowactivate --sync "$window"
+xdotool mousemove --window "$window" 100 100 click 1 key ctrl+v
+box=
+find_box() {
+  box=$(xdotool search --onlyvisible --name '错误' 2>/dev/null | head -n 1) && [[ -n $box ]] && return 0
+  # The paste may have fitted: the encryption's byte list will not.
+  xdotool mousemove --window "$window" 480 32 click 1 2>/dev/null || true
+  return 1
+}
+poll find_box || fail "no fatal-error box"
+xdotool windowactivate --sync "$box" key Return
+status=0
+wait "$pid" || status=$?
+pid=
+[[ $status -eq 255 ]] || fail "window program ended with $status"
+echo "out of memory: OK"
