@@ -136,6 +136,16 @@ void Application::RaiseEvent(std::uint32_t window, std::uint32_t control, std::i
   binding->second(Host());
 }
 
+WindowEvents Application::EventsOf(std::uint32_t window) {
+  WindowEvents events;
+  events.control = [this, window](std::uint32_t control, std::int32_t event) {
+    RaiseEvent(window, control, event);
+  };
+  events.window = [this, window](std::int32_t event) { RaiseEvent(window, 0, event); };
+  events.destroyed = [this, window] { WindowDestroyed(window); };
+  return events;
+}
+
 void Application::WindowDestroyed(std::uint32_t window) {
   const auto found = window_registry_.find(window);
   if (found == window_registry_.end() || !found->second.loaded) return;

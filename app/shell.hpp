@@ -75,6 +75,8 @@ class Application final : private ActionHost {
   // From the toolkit: an event of a control (0 for the window itself), and the window's end.
   void RaiseEvent(std::uint32_t window, std::uint32_t control, std::int32_t event);
   void WindowDestroyed(std::uint32_t window);
+  // The same, bound to one window, for the toolkit to hand to the window it builds.
+  WindowEvents EventsOf(std::uint32_t window);
 
   // What the actions see of the window.
   ActionHost& Host() { return *this; }

@@ -14,6 +14,8 @@ using enum ControlKind;
 constexpr std::array<std::string_view, 2> kAlgorithmItems = {"DES\xCB\xE3\xB7\xA8",
                                                              "RC4\xCB\xE3\xB7\xA8"};
 
+// One control a line, as in a table.
+// clang-format off
 constexpr std::array<ControlDefinition, 14> kMainWindowControls = {{
     {control::kInput, kMultiLineEdit, 0x16010002, 8, 32, 200, 144, "", {}, false, 1},
     {control::kCodeLine, kMultiLineEdit, 0x16010006, 8, 208, 200, 144, "", {}, true, 2},
@@ -23,69 +25,20 @@ constexpr std::array<ControlDefinition, 14> kMainWindowControls = {{
     {control::kEncryptButton, kPushButton, 0x16010009, 440, 16, 80, 32, "\xBC\xD3  \xC3\xDC", {}, false, 5},
     {control::kDecryptButton, kPushButton, 0x1601000a, 440, 56, 80, 32, "\xBD\xE2  \xC3\xDC", {}, false, 6},
     // "输入密码："
-    {"标签1",
-     kLabel,
-     0x1601000b,
-     448,
-     136,
-     80,
-     24,
-     "\xCA\xE4\xC8\xEB\xC3\xDC\xC2\xEB\xA3\xBA",
-     {},
-     false,
-     0},
+    {"标签1", kLabel, 0x1601000b, 448, 136, 80, 24, "\xCA\xE4\xC8\xEB\xC3\xDC\xC2\xEB\xA3\xBA", {}, false, 0},
     {control::kPassword, kSingleLineEdit, 0x1601000c, 440, 160, 96, 20, "", {}, false, 7},
     {control::kAlgorithm, kDropDownList, 0x1601000d, 440, 104, 100, 20, "", kAlgorithmItems, false, 8},
     // "待加密/解密文本"
-    {"标签2",
-     kLabel,
-     0x1601000e,
-     16,
-     8,
-     80,
-     24,
-     "\xB4\xFD\xBC\xD3\xC3\xDC/\xBD\xE2\xC3\xDC\xCE\xC4\xB1\xBE",
-     {},
-     false,
-     0},
+    {"标签2", kLabel, 0x1601000e, 16, 8, 80, 24, "\xB4\xFD\xBC\xD3\xC3\xDC/\xBD\xE2\xC3\xDC\xCE\xC4\xB1\xBE", {}, false, 0},
     // "加密/解密 后文本"
-    {"标签3",
-     kLabel,
-     0x1601000f,
-     224,
-     8,
-     144,
-     24,
-     "\xBC\xD3\xC3\xDC/\xBD\xE2\xC3\xDC \xBA\xF3\xCE\xC4\xB1\xBE",
-     {},
-     false,
-     0},
+    {"标签3", kLabel, 0x1601000f, 224, 8, 144, 24, "\xBC\xD3\xC3\xDC/\xBD\xE2\xC3\xDC \xBA\xF3\xCE\xC4\xB1\xBE", {}, false, 0},
     // "加密/解密后带命令型"
-    {"标签4",
-     kLabel,
-     0x16010010,
-     16,
-     184,
-     192,
-     24,
-     "\xBC\xD3\xC3\xDC/\xBD\xE2\xC3\xDC\xBA\xF3\xB4\xF8\xC3\xFC\xC1\xEE\xD0\xCD",
-     {},
-     false,
-     0},
+    {"标签4", kLabel, 0x16010010, 16, 184, 192, 24, "\xBC\xD3\xC3\xDC/\xBD\xE2\xC3\xDC\xBA\xF3\xB4\xF8\xC3\xFC\xC1\xEE\xD0\xCD", {}, false, 0},
     // "加密/解密后不带命令型"
-    {"标签5",
-     kLabel,
-     0x16010011,
-     224,
-     184,
-     200,
-     24,
-     "\xBC\xD3\xC3\xDC/\xBD\xE2\xC3\xDC\xBA\xF3\xB2\xBB\xB4\xF8\xC3\xFC\xC1\xEE\xD0\xCD",
-     {},
-     false,
-     0},
+    {"标签5", kLabel, 0x16010011, 224, 184, 200, 24, "\xBC\xD3\xC3\xDC/\xBD\xE2\xC3\xDC\xBA\xF3\xB2\xBB\xB4\xF8\xC3\xFC\xC1\xEE\xD0\xCD", {}, false, 0},
     {"超级链接框1", kHyperlink, 0x1601002c, 440, 208, 96, 16, "Lumaren", {}, false, 0},
 }};
+// clang-format on
 
 // "Lumaren字符串加密工具 v1.0"
 constexpr std::array<WindowDefinition, 1> kWindows = {{

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <functional>
 
 namespace strcrypt::app {
 
@@ -16,5 +16,12 @@ enum WindowEvent : std::int32_t {
 
 // The event a push button raises when clicked (or pressed with Space).
 inline constexpr std::int32_t kClickedEvent = 0;
+
+// What a toolkit's window tells the shell: its controls' events, its own events, its end.
+struct WindowEvents {
+  std::function<void(std::uint32_t control, std::int32_t event)> control;
+  std::function<void(std::int32_t event)> window;
+  std::function<void()> destroyed;
+};
 
 }  // namespace strcrypt::app

@@ -33,7 +33,11 @@ void BM_FormatByteList_WithPump(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_FormatByteList)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatByteList)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatByteList_WithPump)
     ->Arg(1 << 10)
     ->Arg(1 << 20)

@@ -7,6 +7,7 @@
 #include "app/program.hpp"
 #include "app/qt/qt_toolkit.hpp"
 #include "app/shell.hpp"
+#include "bench/action_hosts.hpp"
 #include "core/actions.hpp"
 #include "core/work_buffer.hpp"
 
@@ -14,31 +15,8 @@ namespace {
 
 using strcrypt::ActionHost;
 using strcrypt::Text;
-
-// The shell's own host, with ProcessEvents switched off.
-class NoPumpHost final : public ActionHost {
- public:
-  explicit NoPumpHost(ActionHost& real) : real_(real) {}
-  Text ReadText(std::string_view box) override { return real_.ReadText(box); }
-  std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
-  void WriteText(std::string_view box, const Text& text) override { real_.WriteText(box, text); }
-  void ProcessEvents() override {}
-
- private:
-  ActionHost& real_;
-};
-
-// Lines of 62 letters: no spaces for encryption to remove, and short lines for the input box.
-Text InputOf(std::size_t size) {
-  std::string text;
-  text.reserve(size);
-  while (text.size() < size) {
-    text.append(62, static_cast<char>('a' + text.size() % 26));
-    text.append("\r\n");
-  }
-  text.resize(size);
-  return Text::FromBytes(text);
-}
+using strcrypt::bench::InputOf;
+using strcrypt::bench::NoPumpHost;
 
 struct Shell {
   Shell() : toolkit(QString()), application(toolkit, strcrypt::app::StringEncryptionProgram()) {

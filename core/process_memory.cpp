@@ -94,9 +94,9 @@ void operator delete[](void* memory, std::size_t /*bytes*/,
 // Qt, iconv and the C library call malloc directly: glibc lets a program replace it, and its
 // own entry points stay reachable underneath.
 extern "C" {
-void* __libc_calloc(std::size_t count, std::size_t size);             // NOLINT
-void* __libc_realloc(void* memory, std::size_t bytes);                 // NOLINT
-void* __libc_memalign(std::size_t alignment, std::size_t bytes);       // NOLINT
+void* __libc_calloc(std::size_t count, std::size_t size);         // NOLINT
+void* __libc_realloc(void* memory, std::size_t bytes);            // NOLINT
+void* __libc_memalign(std::size_t alignment, std::size_t bytes);  // NOLINT
 
 void* malloc(std::size_t bytes) { return Allocate(bytes); }
 

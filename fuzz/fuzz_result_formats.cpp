@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       strcrypt::FormatCodeLine(strcrypt::kEncryptCodeLineHead, list, password, kind);
   const auto parsed_line = strcrypt::cli::ParseCodeLine(line.View());
   const auto* from_line = std::get_if<strcrypt::cli::DecryptInput>(&parsed_line);
-  if (from_line == nullptr || from_line->data.View() != bytes ||
-      from_line->password != password || from_line->kind != kind) {
+  if (from_line == nullptr || from_line->data.View() != bytes || from_line->password != password ||
+      from_line->kind != kind) {
     std::abort();
   }
   return 0;

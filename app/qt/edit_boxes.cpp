@@ -88,8 +88,8 @@ class FrameOnTop : public QWidget {
 }  // namespace
 
 QWidget* CreateMultiLineBox(bool read_only, QWidget* parent) {
-  QPlainTextEdit* box = read_only ? static_cast<QPlainTextEdit*>(new ResultBox(parent))
-                                  : new InputBox(parent);
+  QPlainTextEdit* box =
+      read_only ? static_cast<QPlainTextEdit*>(new ResultBox(parent)) : new InputBox(parent);
   box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

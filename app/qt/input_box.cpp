@@ -43,8 +43,9 @@ void InputBox::insertFromMimeData(const QMimeData* source) {
 }
 
 void InputBox::WrapFor(qsizetype longest_line) {
-  const auto wanted = longest_line > kLongestWordWrappedLine ? QTextOption::WrapAnywhere
-                                                             : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  const auto wanted = longest_line > kLongestWordWrappedLine
+                          ? QTextOption::WrapAnywhere
+                          : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (wordWrapMode() != wanted) setWordWrapMode(wanted);
 }
 

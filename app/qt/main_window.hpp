@@ -2,12 +2,12 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "app/window_definition.hpp"
+#include "app/window_events.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::app::qt {
@@ -19,11 +19,7 @@ class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  struct Events {
-    std::function<void(std::uint32_t control, std::int32_t event)> control;
-    std::function<void(std::int32_t event)> window;
-    std::function<void()> destroyed;
-  };
+  using Events = WindowEvents;
 
   MainWindow(const WindowDefinition& definition, const QString& link_target, Events events);
 

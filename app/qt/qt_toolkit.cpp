@@ -11,16 +11,7 @@
 namespace strcrypt::app::qt {
 
 bool QtToolkit::BuildWindow(const WindowDefinition& definition) {
-  const std::uint32_t number = definition.number;
-  MainWindow::Events events;
-  events.control = [this, number](std::uint32_t control, std::int32_t event) {
-    application_->RaiseEvent(number, control, event);
-  };
-  events.window = [this, number](std::int32_t event) {
-    application_->RaiseEvent(number, 0, event);
-  };
-  events.destroyed = [this, number] { application_->WindowDestroyed(number); };
-  window_ = new MainWindow(definition, link_target_, std::move(events));
+  window_ = new MainWindow(definition, link_target_, application_->EventsOf(definition.number));
   last_dispatch_ = {};  // what the creation raised is dispatched by the very next pass
   // Qt has no failure result for creating a widget: it can only run out of memory, which
   // is the program's out-of-memory path, not this one.

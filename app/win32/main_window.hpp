@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/window_definition.hpp"
+#include "app/window_events.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::app::win32 {
@@ -19,11 +19,7 @@ namespace strcrypt::app::win32 {
 // deactivation, and black-on-white edit boxes, read-only ones included.
 class MainWindow {
  public:
-  struct Events {
-    std::function<void(std::uint32_t control, std::int32_t event)> control;
-    std::function<void(std::int32_t event)> window;
-    std::function<void()> destroyed;
-  };
+  using Events = WindowEvents;
 
   // The window and its controls, not yet shown; null when any cannot be created.
   static std::unique_ptr<MainWindow> Create(HINSTANCE instance, const WindowDefinition& definition,

@@ -15,16 +15,8 @@ Win32Toolkit::Win32Toolkit(HINSTANCE instance, std::wstring link_target)
 }
 
 bool Win32Toolkit::BuildWindow(const WindowDefinition& definition) {
-  const std::uint32_t number = definition.number;
-  MainWindow::Events events;
-  events.control = [this, number](std::uint32_t control, std::int32_t event) {
-    application_->RaiseEvent(number, control, event);
-  };
-  events.window = [this, number](std::int32_t event) {
-    application_->RaiseEvent(number, 0, event);
-  };
-  events.destroyed = [this, number] { application_->WindowDestroyed(number); };
-  window_ = MainWindow::Create(instance_, definition, link_target_, std::move(events));
+  window_ = MainWindow::Create(instance_, definition, link_target_,
+                               application_->EventsOf(definition.number));
   last_pass_ = 0;  // what the creation raised is dispatched by the very next pass
   return window_ != nullptr;
 }

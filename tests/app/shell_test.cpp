@@ -194,8 +194,7 @@ class DefinitionThatDoesNotFit : public Shell,
 
 TEST_P(DefinitionThatDoesNotFit, IsRefusedAtStart) {
   const WindowDefinition& main_window = WindowDefinitions().front();
-  std::vector<ControlDefinition> controls(main_window.controls.begin(),
-                                          main_window.controls.end());
+  std::vector<ControlDefinition> controls(main_window.controls.begin(), main_window.controls.end());
   for (ControlDefinition& control : controls) {
     if (control.name != GetParam().name) continue;
     control.name = GetParam().new_name;

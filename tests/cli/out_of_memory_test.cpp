@@ -1,13 +1,14 @@
 // The command run in-process with allocations that fail: whatever runs out (our values, the
 // standard library's strings, the conversions), the run ends with status 3 and one line
 // giving the size asked for, never with an exception or an abort.
+#include "cli/out_of_memory.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/out_of_memory.hpp"
 #include "cli/strcrypt_command.hpp"
 #include "core/value_memory.hpp"
 
@@ -15,7 +16,9 @@ namespace strcrypt::cli {
 namespace {
 
 std::size_t g_limit = 0;
-void* FailAboveLimit(std::size_t bytes) { return bytes > g_limit ? nullptr : SystemAllocate(bytes); }
+void* FailAboveLimit(std::size_t bytes) {
+  return bytes > g_limit ? nullptr : SystemAllocate(bytes);
+}
 
 struct Case {
   const char* name;
@@ -56,8 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TheByteList", {"encrypt", "-p", "k", "-f", "list"}, 1 << 20, 3 << 20},
         // The conversion from UTF-8 needs four bytes a character on the way.
         Case{"TheGbkConversion", {"encrypt", "-p", "k", "-f", "raw"}, 1 << 20, 3 << 20},
-        Case{"DecryptingRawBytes", {"decrypt", "-p", "k", "--input", "raw", "-a", "rc4"},
-             2 << 20, 1 << 20}),
+        Case{"DecryptingRawBytes",
+             {"decrypt", "-p", "k", "--input", "raw", "-a", "rc4"},
+             2 << 20,
+             1 << 20}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -262,10 +262,15 @@ TEST_F(Strcrypt, AFailedReadIsAnErrorNotACrash) {
     EXPECT_EQ(out.str(), "");
   }
   const auto directory = std::filesystem::temp_directory_path();
+#ifdef _WIN32
+  const std::string reason = "Permission denied";  // Windows opens no directory as a file
+#else
+  const std::string reason = "Is a directory";
+#endif
   const Outcome outcome = Run({"encrypt", "--password-file", directory.string(), "x"});
   EXPECT_EQ(outcome.status, kUsageError);
   EXPECT_EQ(outcome.err,
-            "strcrypt: cannot read the password file " + directory.string() + ": Is a directory\n");
+            "strcrypt: cannot read the password file " + directory.string() + ": " + reason + "\n");
 }
 
 // In -f all each value keeps to its line and no control byte reaches the terminal; -f text

@@ -16,13 +16,15 @@ TEST(RemoveAllSpaces, DropsAsciiAndFullWidthSpacesReadingGbkCharacters) {
       {"a1b0", "a1b0"},                    // A1 as a lead byte of another character
       {"61b0", "61b0"},                    // a lead byte with nothing after it is kept
       // 0x80, the euro sign, and 0xFF are characters of one byte, not lead bytes.
-      {"bcdbb8f131303080", "bcdbb8f1313030" "80"},  // "价格100€" keeps its euro sign
-      {"808080", "808080"},                         // "€€€"
-      {"80a1a1c4e3", "80c4e3"},                     // "€" before a full-width space
-      {"8020ff20a1a1", "80ff"},                     // blanks after 0x80 and 0xFF go
-      {"b020", "b020"},                    // 0x20 as a trail byte is part of the character
-      {"b0a1a1b0", "b0a1a1b0"},            // A1 A1 across two characters is no space
-      {"20a1a120", ""},                    // nothing but spaces
+      {"bcdbb8f131303080",
+       "bcdbb8f1313030"
+       "80"},                    // "价格100€" keeps its euro sign
+      {"808080", "808080"},      // "€€€"
+      {"80a1a1c4e3", "80c4e3"},  // "€" before a full-width space
+      {"8020ff20a1a1", "80ff"},  // blanks after 0x80 and 0xFF go
+      {"b020", "b020"},          // 0x20 as a trail byte is part of the character
+      {"b0a1a1b0", "b0a1a1b0"},  // A1 A1 across two characters is no space
+      {"20a1a120", ""},          // nothing but spaces
       {"", ""},
   };
   for (const auto& [in, out] : cases) {

@@ -13,12 +13,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/qt/gbk_text.hpp"
 #include "app/program.hpp"
+#include "app/qt/gbk_text.hpp"
 #include "app/qt/qt_toolkit.hpp"
 #include "core/actions.hpp"
-#include "core/result_formats.hpp"
 #include "core/data_cipher.hpp"
+#include "core/result_formats.hpp"
 #include "core/value_memory.hpp"
 #include "core/work_buffer.hpp"
 
@@ -167,7 +167,7 @@ void* FailingAllocator(std::size_t bytes) {
 
 struct MemoryCase {
   const char* name;
-  qsizetype input_characters;
+  std::size_t input_characters;
   std::size_t failing_size;
   bool fail_above;
   const char* box_text;  // a regular expression
@@ -180,7 +180,7 @@ TEST_P(ShellOnQtOutOfMemory, IsFatalWithTheByteCount) {
   EXPECT_EXIT(
       {
         application.TakeOutOfMemoryReports();
-        Control<QPlainTextEdit>("编辑框1")->setPlainText(QString(c.input_characters, u'a'));
+        toolkit.WriteText("编辑框1", Text::FromBytes(std::string(c.input_characters, 'a')));
         g_failing_size = c.failing_size;
         g_fail_above = c.fail_above;
         SetRawAllocator(FailingAllocator);

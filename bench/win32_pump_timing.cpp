@@ -11,6 +11,7 @@
 
 #include "app/program.hpp"
 #include "app/win32/win32_toolkit.hpp"
+#include "bench/action_hosts.hpp"
 #include "core/actions.hpp"
 #include "core/work_buffer.hpp"
 
@@ -18,6 +19,8 @@ namespace {
 
 using strcrypt::ActionHost;
 using strcrypt::Text;
+using strcrypt::bench::InputOf;
+using strcrypt::bench::NoPumpHost;
 
 // The shell's own host, timing its ProcessEvents.
 class TimedPumpHost final : public ActionHost {
@@ -36,31 +39,6 @@ class TimedPumpHost final : public ActionHost {
  private:
   ActionHost& real_;
 };
-
-// The shell's own host, with ProcessEvents switched off.
-class NoPumpHost final : public ActionHost {
- public:
-  explicit NoPumpHost(ActionHost& real) : real_(real) {}
-  Text ReadText(std::string_view box) override { return real_.ReadText(box); }
-  std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
-  void WriteText(std::string_view box, const Text& text) override { real_.WriteText(box, text); }
-  void ProcessEvents() override {}
-
- private:
-  ActionHost& real_;
-};
-
-// Lines of 62 letters: no spaces for encryption to remove, and short lines for the input box.
-Text InputOf(std::size_t size) {
-  std::string text;
-  text.reserve(size);
-  while (text.size() < size) {
-    text.append(62, static_cast<char>('a' + text.size() % 26));
-    text.append("\r\n");
-  }
-  text.resize(size);
-  return Text::FromBytes(text);
-}
 
 double MedianMilliseconds(ActionHost& host, int runs) {
   std::vector<double> times;
@@ -95,8 +73,7 @@ int main() {
     TimedPumpHost timed(application.Host());
     const double real = MedianMilliseconds(timed, kRuns);
     const double none = MedianMilliseconds(no_pump, kRuns);
-    const double pumping =
-        std::chrono::duration<double, std::milli>(timed.pumping).count() / kRuns;
+    const double pumping = std::chrono::duration<double, std::milli>(timed.pumping).count() / kRuns;
     std::printf("%-10zu %14.1f %14.1f %18.1f %10zu\n", size, real, none, pumping,
                 toolkit.ReadText("编辑框4").View().size());
     std::fflush(stdout);
