@@ -162,7 +162,11 @@ class Run {
     const CipherKind kind =
         options_.algorithm.empty() ? parsed.kind.value_or(kDesKind) : chosen_kind;
     const Text password = PasswordOr(parsed.password);
-    return Finish(DecryptData(parsed.data, password, kind), !parsed.data.IsEmpty(), kind, password);
+    // In place as well: a working copy that cannot be had must end as running out of memory,
+    // not as "wrong password".
+    const bool had_data = !parsed.data.IsEmpty();
+    return Finish(DecryptDataInPlace(Bytes(parsed.data.View()), password, kind), had_data, kind,
+                  password);
   }
 
   int Finish(const ByteString& result, bool had_data, CipherKind kind, const Text& password) {
