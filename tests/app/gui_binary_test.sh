@@ -6,15 +6,7 @@
 set -euo pipefail
 gui=$(readlink -f "$1")
 cli=$(readlink -f "$2")
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# Runs "$@" every 0.1 s until it succeeds, for at most 10 s.
-poll() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/../support/script_helpers.sh"
 
 cd /
 "$gui" &

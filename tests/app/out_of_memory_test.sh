@@ -6,14 +6,8 @@
 set -euo pipefail
 gui=$(readlink -f "$1")
 cli=$(readlink -f "$2")
-fail() { echo "FAIL: $*" >&2; exit 1; }
-poll() {
-  for _ in $(seq 300); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/../support/script_helpers.sh"
+POLL_SECONDS=30
 work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=

@@ -6,14 +6,8 @@
 # Needs an X server (scripts/with-display) for the window check.
 set -euo pipefail
 packages=$(readlink -f "$1")
-fail() { echo "FAIL: $*" >&2; exit 1; }
-poll() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/../support/script_helpers.sh"
+POLL_SECONDS=20
 
 zip=$(ls "$packages"/strcrypt-*-win64.zip)
 setup=$(ls "$packages"/strcrypt-*-win64-setup.exe)
