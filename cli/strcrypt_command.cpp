@@ -137,7 +137,7 @@ class Run {
     // Bytes taken as they are keep their count: too many of them are refused unread.
     const bool final_size = IsGbkName(encoding_) && options_.keep_spaces;
     Bytes text = ToGbk(Input("the text", final_size ? largest : kNoEarlyLimit), "the text");
-    if (!options_.keep_spaces) RemoveSpacesInPlace(text);
+    if (!options_.keep_spaces) RemoveAllSpacesInPlace(text);
     if (text.size() > largest) throw TooLarge("the text", largest);
     const bool had_text = !text.empty();
     const ByteString result = EncryptDataInPlace(std::move(text), password, kind);

@@ -7,33 +7,6 @@
 namespace strcrypt {
 namespace {
 
-constexpr unsigned char kFullWidthSpaceByte = 0xA1;
-
-// Code page 936: 0x81-0xFE lead a two-byte character; 0x80 is the one-byte euro sign.
-constexpr bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-// The one scan behind both forms of RemoveAllSpaces.
-Bytes WithoutSpaces(std::string_view in) {
-  Bytes out;
-  out.reserve(in.size());
-  std::size_t place = 0;
-  while (place < in.size()) {
-    const auto lead = static_cast<unsigned char>(in[place]);
-    // A lone lead byte at the end is not a space either: dropping it would lose data.
-    if (!IsLeadByte(lead) || place + 1 == in.size()) {
-      if (lead != ' ') out.push_back(in[place]);
-      place += 1;
-      continue;
-    }
-    const auto trail = static_cast<unsigned char>(in[place + 1]);
-    if (lead != kFullWidthSpaceByte || trail != kFullWidthSpaceByte) {
-      out.append(in.substr(place, 2));
-    }
-    place += 2;
-  }
-  return out;
-}
-
 std::string_view BeforeFirstZero(std::string_view bytes) {
   return bytes.substr(0, bytes.find('\0'));
 }
@@ -60,11 +33,15 @@ TextBuilder& TextBuilder::Append(std::string_view bytes) {
 Text TextBuilder::Build() && { return Text(std::move(bytes_)); }
 
 Text RemoveAllSpaces(const Text& text) {
-  return std::move(TextBuilder().Append(WithoutSpaces(text.View()))).Build();
+  Bytes bytes(text.View());
+  RemoveAllSpacesInPlace(bytes);
+  return std::move(TextBuilder().Append(std::string_view(bytes))).Build();
 }
 
 ByteString RemoveAllSpaces(const ByteString& bytes) {
-  return ByteString(WithoutSpaces(bytes.View()));
+  Bytes kept(bytes.View());
+  RemoveAllSpacesInPlace(kept);
+  return ByteString(std::move(kept));
 }
 
 ByteString TextToBytes(const Text& text) { return ByteString::FromBytes(text.View()); }

@@ -80,6 +80,8 @@ class TextBuilder {
 Text RemoveAllSpaces(const Text& text);
 // The same scan over bytes that may include zeros, for input that never was a Text.
 ByteString RemoveAllSpaces(const ByteString& bytes);
+// The one scan behind both, done where the bytes are: for input too large to copy.
+void RemoveAllSpacesInPlace(Bytes& bytes);
 
 ByteString TextToBytes(const Text& text);
 Text BytesToText(const ByteString& bytes);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+
 #include "tests/support/hex.hpp"
 
 namespace strcrypt {
@@ -29,6 +34,46 @@ TEST(RemoveAllSpaces, DropsAsciiAndFullWidthSpacesReadingGbkCharacters) {
   };
   for (const auto& [in, out] : cases) {
     EXPECT_EQ(test::ToHex(RemoveAllSpaces(T(test::FromHex(in))).View()), out) << in;
+  }
+}
+
+// The rule read plainly, one character at a time, as a reference for the word-at-a-time scan.
+std::string SpacesRemovedPlainly(std::string_view bytes) {
+  std::string kept;
+  for (std::size_t place = 0; place < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[place]);
+    if (byte >= 0x81 && byte <= 0xFE && place + 1 < bytes.size()) {
+      if (bytes.substr(place, 2) != "\xA1\xA1") kept += bytes.substr(place, 2);
+      place += 2;
+    } else {
+      if (byte != ' ') kept += bytes[place];
+      place += 1;
+    }
+  }
+  return kept;
+}
+
+TEST(RemoveAllSpaces, InPlaceAgreesWithThePlainRuleOnRandomGbkLikeBytes) {
+  const char* fixed = std::getenv("STRCRYPT_TEST_SEED");
+  const unsigned seed =
+      fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
+  std::cout << "[ seed     ] " << seed << " (STRCRYPT_TEST_SEED=" << seed << " repeats it)\n";
+  std::mt19937 random(seed);
+  // The bytes that matter to the scan: spaces and A1 (a full-width space's byte), lead bytes
+  // and their edges. Spaces are dense in some rounds and rare in others, so that long runs
+  // without any (taken eight bytes at a time) lie between them.
+  const char spaces[] = {' ', '\xA1'};
+  const char others[] = {'\x81', '\xFE', '\x80', '\xFF', 'a', '\0', '\x40', '\xB0'};
+  for (int round = 0; round < 4000; ++round) {
+    const unsigned space_odds = round % 2 == 0 ? 3 : 40;
+    std::string bytes(random() % 100, '\0');
+    for (char& c : bytes) {
+      c = random() % space_odds == 0 ? spaces[random() % 2] : others[random() % sizeof others];
+    }
+    Bytes in_place(bytes);
+    RemoveAllSpacesInPlace(in_place);
+    ASSERT_EQ(std::string_view(in_place), SpacesRemovedPlainly(bytes))
+        << testing::PrintToString(bytes);
   }
 }
 

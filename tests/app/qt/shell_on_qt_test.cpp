@@ -21,6 +21,7 @@
 #include "core/result_formats.hpp"
 #include "core/value_memory.hpp"
 #include "core/work_buffer.hpp"
+#include "tests/support/independent_list.hpp"
 
 namespace strcrypt::app::qt {
 namespace {
@@ -29,14 +30,6 @@ int g_hook_calls = 0;
 void CountingExitHook() {
   ++g_hook_calls;
   ReleaseWorkBuffer();
-}
-
-// A list formatted here, independently of the program's own formatting.
-std::string ListOf(std::string_view bytes) {
-  std::string list = "{";
-  for (const char byte : bytes) list += std::to_string(static_cast<unsigned char>(byte)) + ",";
-  if (list.size() > 1) list.pop_back();
-  return list + "}";
 }
 
 std::string Gbk(const QString& text) { return std::string(ToGbkText(text).View()); }
@@ -96,9 +89,10 @@ TEST_F(ShellOnQt, EncryptThenDecryptGivesTheTextBackWithoutItsSpaces) {
     const ByteString expected =
         EncryptData(ByteString::FromBytes(Gbk(QStringLiteral("你好世界line\nbreak"))),
                     Text::FromBytes(Gbk(password)), kind);
-    EXPECT_EQ(Box("编辑框4"), ListOf(expected.View()));
-    EXPECT_EQ(Box("编辑框2"), std::string(kEncryptCodeLineHead) + ListOf(expected.View()) + "," +
-                                  Gbk(password) + "," + std::to_string(kind) + " ))");
+    EXPECT_EQ(Box("编辑框4"), test::IndependentByteList(expected.View()));
+    EXPECT_EQ(Box("编辑框2"), std::string(kEncryptCodeLineHead) +
+                                  test::IndependentByteList(expected.View()) + "," + Gbk(password) +
+                                  "," + std::to_string(kind) + " ))");
     Click("按钮2");
     EXPECT_EQ(Box("编辑框3"), Gbk(QStringLiteral("你好世界line\nbreak")));
     EXPECT_TRUE(Box("编辑框2").starts_with(kDecryptCodeLineHead));
@@ -114,8 +108,9 @@ TEST_F(ShellOnQt, DecryptClickedDuringALongEncryptionRunsNestedInIt) {
   // The nested decryption wrote the text back; the outer encryption saw its buffer replaced,
   // stopped its list and wrote nothing more, so all three boxes show the decryption.
   EXPECT_EQ(Box("编辑框3"), input);
-  EXPECT_EQ(Box("编辑框4"), ListOf(input));
-  EXPECT_EQ(Box("编辑框2"), std::string(kDecryptCodeLineHead) + ListOf(input) + ",,1 ))");
+  EXPECT_EQ(Box("编辑框4"), test::IndependentByteList(input));
+  EXPECT_EQ(Box("编辑框2"),
+            std::string(kDecryptCodeLineHead) + test::IndependentByteList(input) + ",,1 ))");
   EXPECT_EQ(WorkBuffer().View(), input);
 }
 

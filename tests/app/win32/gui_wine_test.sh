@@ -25,22 +25,10 @@ fail() {
 }
 
 install_missing() {
-  local wanted=(wine wine64 fonts-wine fonts-wqy-microhei xdotool xclip x11-utils imagemagick
-                python3-pycryptodome locales xvfb openbox)
-  local missing=() package status
-  for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
-  done
-  local sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-      "${missing[@]}" >/dev/null
-  fi
+  "$here/../../../scripts/install-deps" windows test
   if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+    local sudo=()
+    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
     "${sudo[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
   fi
 }

@@ -20,6 +20,7 @@
 #include "core/value_memory.hpp"
 #include "core/work_buffer.hpp"
 #include "tests/app/win32/window_test_support.hpp"
+#include "tests/support/independent_list.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -32,14 +33,6 @@ int g_hook_calls = 0;
 void CountingExitHook() {
   ++g_hook_calls;
   ReleaseWorkBuffer();
-}
-
-// A list formatted here, independently of the program's own formatting.
-std::string ListOf(std::string_view bytes) {
-  std::string list = "{";
-  for (const char byte : bytes) list += std::to_string(static_cast<unsigned char>(byte)) + ",";
-  if (list.size() > 1) list.pop_back();
-  return list + "}";
 }
 
 std::wstring ClassOf(HWND window) {
@@ -302,7 +295,7 @@ TEST_F(Win32Window, SpaceClicksTheFocusedButton) {
   SetFocus(Control("按钮1"));
   Key(Control("按钮1"), VK_SPACE);
   EXPECT_FALSE(WorkBuffer().IsEmpty());
-  EXPECT_EQ(Box("编辑框4"), ListOf(WorkBuffer().View()));
+  EXPECT_EQ(Box("编辑框4"), test::IndependentByteList(WorkBuffer().View()));
 }
 
 TEST_F(Win32Window, EscapeWithAModifierDoesNotClose) {
@@ -369,7 +362,7 @@ TEST_F(Win32Window, TextOutsideGbkReadsAsQuestionMarksAndBytesOutsideGbkShowAsRe
 TEST_F(Win32Window, LongResultsAreShownInRowsButReadAndCopiedWhole) {
   std::string bytes(10000, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + i / 7);
-  const std::string list = ListOf(bytes);
+  const std::string list = test::IndependentByteList(bytes);
   const std::string line = "\xB5\xBD\xCE\xC4\xB1\xBE (" + list + "\r\n" + list + ",,1 ))";
   HWND box = Control("编辑框2");
   Write("编辑框2", line);
@@ -519,8 +512,9 @@ TEST_F(Win32Window, DecryptClickedDuringALongEncryptionRunsNestedInIt) {
   // The nested decryption wrote the text back; the outer encryption saw its buffer replaced,
   // stopped its list and wrote nothing more, so all three boxes show the decryption.
   EXPECT_EQ(Box("编辑框3"), input);
-  EXPECT_EQ(Box("编辑框4"), ListOf(input));
-  EXPECT_EQ(Box("编辑框2"), std::string(kDecryptCodeLineHead) + ListOf(input) + ",,1 ))");
+  EXPECT_EQ(Box("编辑框4"), test::IndependentByteList(input));
+  EXPECT_EQ(Box("编辑框2"),
+            std::string(kDecryptCodeLineHead) + test::IndependentByteList(input) + ",,1 ))");
 }
 
 TEST_F(Win32Window, ProcessEventsStopsAtTheEndRequestAndLeavesItPending) {
