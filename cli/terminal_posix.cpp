@@ -130,16 +130,16 @@ class SignalsHeld {
  public:
   SignalsHeld() {
     const sigset_t noted = NotedSignalSet();
-    sigprocmask(SIG_BLOCK, &noted, &open_);
+    sigprocmask(SIG_BLOCK, &noted, &previous_);
   }
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
   // Those that came meanwhile are noted now.
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &open_, nullptr); }
-  const sigset_t& open() const { return open_; }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  const sigset_t& previous() const { return previous_; }
 
  private:
-  sigset_t open_{};
+  sigset_t previous_{};
 };
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -188,7 +188,7 @@ Answer ReadLine(int terminal, const SignalsHeld& held) {
   for (;;) {
     if (g_noted_signal != 0) return answer;
     pollfd ready{terminal, POLLIN, 0};
-    if (ppoll(&ready, 1, nullptr, &held.open()) < 0) {
+    if (ppoll(&ready, 1, nullptr, &held.previous()) < 0) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category());
     }
