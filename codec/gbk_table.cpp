@@ -1,6 +1,6 @@
-#include <array>
-
 #include "codec/gbk_table.hpp"
+
+#include <array>
 
 namespace strcrypt {
 namespace {
