@@ -104,11 +104,12 @@ TEST(GbkCodec, GbkNamesPassBytesUnchanged) {
   }
 }
 
-// The same names on every system: each is opened by the system's own converter (a code page
-// on Windows). Encodings that are not ASCII-compatible would mix encodings in the output.
+// The same names on every system, each opened by the system's own converter (a code page on
+// Windows; GB18030, which Wine lacks, is tested with the pieces where the system has it).
+// Encodings that are not ASCII-compatible would mix encodings in the output.
 TEST(GbkCodec, EveryListedEncodingConvertsAndNoOther) {
   for (const char* name : {"utf8", "UTF-8", "gbk", "CP936", "latin1", "ISO-8859-1", "iso8859-15",
-                           "GB18030", "gb2312", "BIG5", "EUC-JP", "Shift_JIS", "EUC-KR", "KOI8-R",
+                           "gb2312", "BIG5", "EUC-JP", "Shift_JIS", "EUC-KR", "KOI8-R",
                            "windows-1251", "CP1252", "ascii", "ANSI_X3.4-1968", "TIS-620"}) {
     EXPECT_TRUE(IsKnownEncoding(name)) << name;
     const GbkEncoding encoded = EncodeToGbk("a-z 0", name, OnUnencodable::kFail);

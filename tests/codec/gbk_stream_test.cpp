@@ -80,21 +80,35 @@ TEST(GbkStream, EncodingInPiecesGivesTheBytesAndTheErrorOfTheWholeText) {
   for (const auto& c : cases) ExpectEncodedInPieces(c.text, "UTF-8", c.policy, c.expected);
 }
 
-// GB18030 goes through the system's converter, which must carry a four-byte character cut
-// between pieces just as the table's path carries a UTF-8 one.
+// The system's converter carries a character cut between pieces just as the table's path
+// carries a UTF-8 one: two-byte characters in Big5 (on every system), four-byte ones in GB18030
+// (where the system has it: Wine has no code page 54936).
+#ifdef _WIN32
+constexpr bool kMayLackGb18030 = true;
+#else
+constexpr bool kMayLackGb18030 = false;
+#endif
+
 TEST(GbkStream, AnOutsideEncodingCarriesACutCharacterAcrossPieces) {
   using Kind = GbkEncodeError::Kind;
   const struct {
+    const char* encoding;
     const char* text;
     Encoded expected;
   } cases[] = {
-      {"a\xA2\xE3\xC4\xE3", {"a\x80\xC4\xE3", kNoError, 0}},           // €你
-      {"a\x81\x30\x84\x36z", {"a", Kind::kNotInGbk, 2}},               // ¥, four bytes
-      {"ab\x81\x30\x84", {"ab", Kind::kInvalidInput, 3}},              // cut short at the end
-      {"\xC4\xE3\xFF\xC4\xE3", {"\xC4\xE3", Kind::kInvalidInput, 2}},  // not GB18030
+      {"BIG5", "a\xA4\xA4\xA7\x41z", {"a\xD6\xD0\xC4\xE3z", kNoError, 0}},  // 中你
+      {"BIG5", "ab\xA4", {"ab", Kind::kInvalidInput, 3}},                   // cut short
+      {"GB18030", "a\xA2\xE3\xC4\xE3", {"a\x80\xC4\xE3", kNoError, 0}},     // €你
+      {"GB18030", "a\x81\x30\x84\x36z", {"a", Kind::kNotInGbk, 2}},         // ¥, four bytes
+      {"GB18030", "ab\x81\x30\x84", {"ab", Kind::kInvalidInput, 3}},        // cut short
+      {"GB18030", "\xC4\xE3\xFF\xC4\xE3", {"\xC4\xE3", Kind::kInvalidInput, 2}},
   };
   for (const auto& c : cases) {
-    ExpectEncodedInPieces(c.text, "GB18030", OnUnencodable::kFail, c.expected);
+    if (!IsKnownEncoding(c.encoding)) {
+      EXPECT_TRUE(kMayLackGb18030 && std::string_view(c.encoding) == "GB18030") << c.encoding;
+      continue;
+    }
+    ExpectEncodedInPieces(c.text, c.encoding, OnUnencodable::kFail, c.expected);
   }
 }
 
@@ -136,7 +150,9 @@ TEST(GbkStream, LongTextsKeepTheCharactersAtBlockBoundaries) {
   EXPECT_FALSE(encoded.error);
   EXPECT_TRUE(encoded.bytes == gbk);
   EXPECT_TRUE(DecodeFromGbk(gbk, "UTF-8") == utf8);
-  EXPECT_TRUE(DecodeFromGbk(gbk, "GB18030") == gbk);
+  std::string big5 = "a";
+  for (int i = 0; i < 50000; ++i) big5 += "\xA7\x41";
+  EXPECT_TRUE(DecodeFromGbk(gbk, "BIG5") == big5);
 }
 
 }  // namespace
