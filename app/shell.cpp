@@ -70,8 +70,10 @@ std::string FatalBoxText(std::string_view message) {
 
 void Application::InitialiseShell() {
   // Whatever folder the program was started from (a desktop entry, a shortcut, a shell
-  // elsewhere), it works from its own: relative paths mean the same on every start. Where that
-  // fails, the program runs on from where it was started; it needs no file of its own.
+  // elsewhere), it runs in its own, as the programs of the environment it serves do: it holds
+  // no other folder open (Windows cannot remove or eject a folder that is a process's current
+  // one), and what it starts, the browser behind the hyperlink, starts there too. Where that
+  // fails it runs on where it was started: it reads no file of its own.
   std::error_code ignored;
   std::filesystem::current_path(ExecutableFolder(), ignored);
 
