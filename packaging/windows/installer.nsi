@@ -21,11 +21,11 @@ RequestExecutionLevel user
 !searchparse /file "running_instance.h" \
   '#define STRCRYPT_RUNNING_MUTEX L"' RUNNING_MUTEX '"'
 
-Name "${PRODUCT} ${VERSION}"
+Name "$(PRODUCT_NAME) ${VERSION}"
 OutFile "${OUT_FILE}"
 InstallDir "$LOCALAPPDATA\Programs\Lumaren strcrypt"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
-BrandingText "${PRODUCT} ${VERSION}"
+BrandingText "$(PRODUCT_NAME) ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 ; A file that cannot be replaced ends the installation (Retry or Cancel); it is never skipped
@@ -48,6 +48,10 @@ AllowSkipFiles off
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
+; The name on the pages; the files and the registry keep the English one, whatever language
+; the uninstaller later speaks.
+LangString PRODUCT_NAME ${LANG_ENGLISH} "${PRODUCT}"
+LangString PRODUCT_NAME ${LANG_SIMPCHINESE} "Lumaren 字符串加密工具"
 LangString PROGRAM_RUNNING ${LANG_ENGLISH} \
   "The Lumaren string-encryption tool is running (strcrypt-gui.exe or strcrypt.exe).$\r$\n$\r$\n\
 Close it, then choose Retry. Cancel leaves everything as it was."

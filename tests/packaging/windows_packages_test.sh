@@ -5,7 +5,9 @@
 # work; while a program of ours runs, the installer and the uninstaller change nothing and
 # end with a non-zero status, and a file the installer cannot replace ends it the same way;
 # both speak Simplified Chinese or English as the display language is; the programs carry no
-# debug sections; the silent uninstall leaves no file and no registry key of ours behind.
+# debug sections; the installed window's hyperlink starts the browser registered for .htm
+# files where no handler for web addresses is; the silent uninstall leaves no file and no
+# registry key of ours behind.
 # Needs an X server (scripts/with-display) for the windows.
 set -euo pipefail
 packages=$(readlink -f "$1")
@@ -92,6 +94,30 @@ check_cli "$installed/strcrypt.exe"
 start_window "$installed/strcrypt-gui.exe"
 close_window
 
+echo "== the hyperlink, through the program registered for .htm files"
+# A desktop with no handler for web addresses: the window falls back to the command of the
+# .htm file type, here a stub browser that writes down the address it was given.
+stub=$WINEPREFIX/drive_c/stub-browser
+mkdir -p "$stub"
+printf '@echo %%~1>"%%~dp0opened.txt"\r\n' >"$stub/browser.bat"
+wine reg delete 'HKCR\http' /f >/dev/null 2>&1 || true
+wine reg delete 'HKCR\https' /f >/dev/null 2>&1 || true
+wine reg add 'HKCR\.htm' /ve /d StubBrowserPage /f >/dev/null
+wine reg add 'HKCR\StubBrowserPage\shell\open\command' /ve /f >/dev/null \
+  /d 'C:\windows\system32\cmd.exe /c C:\stub-browser\browser.bat "%1"'
+start_window "$installed/strcrypt-gui.exe"
+opened() { [[ -s $stub/opened.txt ]]; }
+# The link is 96 x 16 at 440, 208 in the window; a window Wine has just mapped may not take
+# the click yet.
+for _ in 1 2 3; do
+  xdotool mousemove --window "$window" 488 216 click 1
+  POLL_SECONDS=10 poll opened && break
+done
+opened || fail "the hyperlink started no browser"
+address=$(tr -d '\r\n' <"$stub/opened.txt")
+[[ $address == https://lumaren.example/ ]] || fail "the browser was given '$address'"
+close_window
+
 echo "== the installer's and the uninstaller's language"
 # Wine takes the display language from the locale. The window's title is the caption of the
 # language chosen; the uninstaller runs on from a copy of itself, found by its window.
@@ -99,7 +125,7 @@ check_language() {  # LOCALE PROGRAM TITLE-PATTERN: the first page comes up in t
   local title= page pid
   LC_ALL=$1 wine "$2" &
   find_page() {
-    page=$(xdotool search --onlyvisible --name 'Lumaren string-encryption tool' 2>/dev/null | head -n 1) &&
+    page=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) &&
       [[ -n $page ]] && title=$(xdotool getwindowname "$page")
   }
   poll find_page || fail "$2 under $1 showed no window"
@@ -109,10 +135,10 @@ check_language() {  # LOCALE PROGRAM TITLE-PATTERN: the first page comes up in t
   wineserver -w
   [[ $title =~ $3 ]] || fail "$2 under $1 is titled '$title', expected /$3/"
 }
-check_language zh_CN.UTF-8 "$setup" ' 安装 *$'
-check_language C.UTF-8 "$setup" ' Setup *$'
-check_language zh_CN.UTF-8 "$installed/uninstall.exe" ' 卸载 *$'
-check_language C.UTF-8 "$installed/uninstall.exe" ' Uninstall *$'
+check_language zh_CN.UTF-8 "$setup" '^Lumaren 字符串加密工具 1\.0\.0 安装 *$'
+check_language C.UTF-8 "$setup" '^Lumaren string-encryption tool 1\.0\.0 Setup *$'
+check_language zh_CN.UTF-8 "$installed/uninstall.exe" '^Lumaren 字符串加密工具 1\.0\.0 卸载 *$'
+check_language C.UTF-8 "$installed/uninstall.exe" '^Lumaren string-encryption tool 1\.0\.0 Uninstall *$'
 
 echo "== installing or uninstalling while a program of ours runs"
 # What must stay as it was: the installed files with their contents, the Start-menu entry and
