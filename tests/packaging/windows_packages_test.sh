@@ -3,7 +3,8 @@
 # from an unpacked folder; the installer's silent install puts the programs, the Start-menu
 # entry and the entry in the list of installed programs in place, and the installed programs
 # work; while a program of ours runs, the installer and the uninstaller change nothing and
-# end with a non-zero status, and a file the installer cannot replace ends it the same way;
+# end with a non-zero status (interactively the installer asks, and Retry goes on once the
+# program has ended), and a file the installer cannot replace ends it the same way;
 # both speak Simplified Chinese or English as the display language is; the programs carry no
 # debug sections; the installed window's hyperlink starts the browser registered for .htm
 # files where no handler for web addresses is; the silent uninstall leaves no file and no
@@ -169,7 +170,28 @@ wine "$installed/uninstall.exe" /S
 uninstaller_gone() { ! pgrep -f 'Un_[A-Z]\.exe' >/dev/null; }
 poll uninstaller_gone || fail "the uninstaller's copy did not end"
 [[ $(state) == "$before" ]] || fail "the silent uninstall changed the installation while the window ran"
-close_window
+# Interactively: the installer asks (Retry / Cancel); Retry, once the window program has
+# ended, goes on and replaces the program.
+wine "$setup" &
+setup_pid=$!
+# Its windows, oldest first: the pages, then the question.
+setup_windows() { xdotool search --onlyvisible --name 'tool 1\.0\.0 Setup' 2>/dev/null | sort -n || true; }
+press_return_while() {  # COUNT: presses Enter in the newest window while there are COUNT
+  local windows
+  windows=$(setup_windows)
+  [[ -n $windows && $(wc -l <<<"$windows") -eq $1 ]] || return 0
+  xdotool windowactivate "$(tail -n 1 <<<"$windows")" key Return 2>/dev/null || true
+  sleep 0.5
+}
+asking() { press_return_while 1; [[ $(setup_windows | wc -l) -ge 2 ]]; }
+poll asking || fail "the installer did not ask to close the running window"
+# Ended as by the user; Esc would reach the question instead, as Cancel.
+kill "$window_pid"
+wait "$window_pid" || true
+replaced() { press_return_while 2; cmp -s "$folder/strcrypt-gui.exe" "$installed/strcrypt-gui.exe"; }
+poll replaced || fail "Retry after the window program ended did not replace strcrypt-gui.exe"
+kill "$setup_pid"
+wait "$setup_pid" || true
 
 # strcrypt.exe of the portable zip, waiting for the end of its input: only the mutex tells
 # that it runs.
