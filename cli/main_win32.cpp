@@ -22,6 +22,7 @@
 #include "cli/terminal.hpp"
 #include "codec/gbk_codec.hpp"
 #include "core/value_memory.hpp"
+#include "packaging/windows/running_instance.h"
 
 // The Windows entry. The command line, the environment and consoles speak UTF-16; this file
 // turns them into the UTF-8 the command reads and writes, so that the system's ANSI code page
@@ -161,6 +162,8 @@ std::vector<std::wstring> WideArguments() {
 }  // namespace
 
 int main() {
+  // Held until the process ends, for the installer and uninstaller to see; the system closes it.
+  CreateMutexW(nullptr, FALSE, STRCRYPT_RUNNING_MUTEX);
   // Bytes cross unchanged: no CR LF translation, and Ctrl+Z is data, not the end of input.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);

@@ -42,12 +42,14 @@ bool OpenWithDesktop(HWND owner, const std::wstring& target) {
 }
 
 // A default value of at most kRegistryValueCapacity characters with its zero; a longer one,
-// or one of another type, counts as missing.
+// or one of another type, counts as missing. A REG_EXPAND_SZ value comes back expanded, as
+// REG_SZ: asking for REG_EXPAND_SZ as such needs RRF_NOEXPAND, and without it every call
+// fails with ERROR_INVALID_PARAMETER.
 std::optional<std::wstring> DefaultValue(const std::wstring& key) {
   wchar_t value[kRegistryValueCapacity];
   DWORD bytes = sizeof value;
-  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ,
-                   nullptr, value, &bytes) != ERROR_SUCCESS) {
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value,
+                   &bytes) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   return std::wstring(value);

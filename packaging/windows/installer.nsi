@@ -1,6 +1,7 @@
 ; The Windows installer: per user, no administrator rights, a Start-menu entry, an entry in
-; the list of installed programs, and an uninstaller that takes back all of it. Built by
-; scripts/package-windows with makensis; the defines come from there:
+; the list of installed programs, and an uninstaller that takes back all of it. In Simplified
+; Chinese or English, as the system's display language is. Built by scripts/package-windows
+; with makensis; the defines come from there:
 ;   VERSION, GUI_EXE, CLI_EXE, ICON, LICENSE_FILE, README_FILE, OUT_FILE
 Unicode true
 ; A 64-bit installer for 64-bit programs: it also runs where no 32-bit layer is installed.
@@ -8,38 +9,117 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
+!include MUI2.nsh
+!include LogicLib.nsh
+
 !define PRODUCT "Lumaren string-encryption tool"
 !define PUBLISHER "the Lumaren string-encryption tool authors"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\LumarenStrcrypt"
 !define SHORTCUT "$SMPROGRAMS\Lumaren string-encryption tool.lnk"
+; The mutex the programs hold while they run, named once for them and for this script (makensis
+; works in the folder of the script).
+!searchparse /file "running_instance.h" \
+  '#define STRCRYPT_RUNNING_MUTEX L"' RUNNING_MUTEX '"'
 
-Name "${PRODUCT} ${VERSION}"
+Name "$(PRODUCT_NAME) ${VERSION}"
 OutFile "${OUT_FILE}"
-Icon "${ICON}"
-UninstallIcon "${ICON}"
 InstallDir "$LOCALAPPDATA\Programs\Lumaren strcrypt"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "$(PRODUCT_NAME) ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
+; A file that cannot be replaced ends the installation (Retry or Cancel); it is never skipped
+; on the way to a "completed" page.
+AllowSkipFiles off
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_UNABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\strcrypt-gui.exe"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE_FILE}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; The first language is the one for every display language that is not listed.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+; The name on the pages; the files and the registry keep the English one, whatever language
+; the uninstaller later speaks.
+LangString PRODUCT_NAME ${LANG_ENGLISH} "${PRODUCT}"
+LangString PRODUCT_NAME ${LANG_SIMPCHINESE} "Lumaren 字符串加密工具"
+LangString PROGRAM_RUNNING ${LANG_ENGLISH} \
+  "The Lumaren string-encryption tool is running (strcrypt-gui.exe or strcrypt.exe).$\r$\n$\r$\n\
+Close it, then choose Retry. Cancel leaves everything as it was."
+LangString PROGRAM_RUNNING ${LANG_SIMPCHINESE} \
+  "Lumaren 字符串加密工具正在运行（strcrypt-gui.exe 或 strcrypt.exe）。$\r$\n$\r$\n\
+请关闭它，然后点击“重试”。点击“取消”则一切保持原样。"
+LangString NOTHING_CHANGED ${LANG_ENGLISH} "The program is running: nothing was changed."
+LangString NOTHING_CHANGED ${LANG_SIMPCHINESE} "程序正在运行：未做任何更改。"
+LangString PROGRAM_LEFT ${LANG_ENGLISH} \
+  "$INSTDIR still holds a program that is running. Close it and run the uninstaller again."
+LangString PROGRAM_LEFT ${LANG_SIMPCHINESE} \
+  "$INSTDIR 中仍有正在运行的程序。请关闭它，然后再次运行卸载程序。"
 
 VIProductVersion "${VERSION}.0"
-VIAddVersionKey "ProductName" "${PRODUCT}"
-VIAddVersionKey "ProductVersion" "${VERSION}"
-VIAddVersionKey "FileVersion" "${VERSION}"
-VIAddVersionKey "FileDescription" "${PRODUCT} setup"
-VIAddVersionKey "CompanyName" "${PUBLISHER}"
-VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MIT licence"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" \
+  "Copyright (c) 2026 ${PUBLISHER}, MIT licence"
 
-Page license
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
-LicenseData "${LICENSE_FILE}"
+; Sets $0 to 1 when $INSTDIR\FILE exists and cannot be opened for writing: a program of an
+; older version, which holds no mutex, or another program has it in use.
+!macro FILE_IN_USE FILE
+  ${If} ${FileExists} "$INSTDIR\${FILE}"
+    ClearErrors
+    FileOpen $1 "$INSTDIR\${FILE}" a
+    ${If} ${Errors}
+      StrCpy $0 1
+    ${Else}
+      FileClose $1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Before any file is touched: while a program of ours runs, asks the user to close it (Retry)
+; or to leave (Cancel). Cancel, and a silent run, end with nothing changed and exit code 2.
+!macro WAIT_UNTIL_CLOSED UN
+Function ${UN}WaitUntilClosed
+  ${Do}
+    StrCpy $0 0
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r1'
+    ${If} $1 P<> 0
+      System::Call 'kernel32::CloseHandle(p r1)'
+      StrCpy $0 1
+    ${EndIf}
+    !insertmacro FILE_IN_USE strcrypt-gui.exe
+    !insertmacro FILE_IN_USE strcrypt.exe
+    ${If} $0 == 0
+      Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(PROGRAM_RUNNING)" /SD IDCANCEL IDRETRY retry
+    DetailPrint "$(NOTHING_CHANGED)"
+    Abort
+    retry:
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro WAIT_UNTIL_CLOSED ""
+!insertmacro WAIT_UNTIL_CLOSED "un."
 
 Section "Install"
   SetShellVarContext current
+  Call WaitUntilClosed
   SetOutPath "$INSTDIR"
+  ; The programs first: should one have been started in the meantime, the installation ends
+  ; before anything else is replaced.
   File "/oname=strcrypt-gui.exe" "${GUI_EXE}"
   File "/oname=strcrypt.exe" "${CLI_EXE}"
   File "/oname=README.txt" "${README_FILE}"
@@ -60,9 +140,17 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
-  Delete "${SHORTCUT}"
+  Call un.WaitUntilClosed
+  ; The programs first: one started in the meantime keeps the rest, the entry in the list of
+  ; installed programs included, for another try.
   Delete "$INSTDIR\strcrypt-gui.exe"
   Delete "$INSTDIR\strcrypt.exe"
+  ${If} ${FileExists} "$INSTDIR\strcrypt-gui.exe"
+  ${OrIf} ${FileExists} "$INSTDIR\strcrypt.exe"
+    MessageBox MB_OK|MB_ICONSTOP "$(PROGRAM_LEFT)" /SD IDOK
+    Abort
+  ${EndIf}
+  Delete "${SHORTCUT}"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

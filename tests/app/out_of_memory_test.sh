@@ -2,32 +2,40 @@
 # Both programs under a real memory limit: the command line ends with status 3 and one line
 # that gives the byte count; the window shows the fatal-error box and ends with status 255
 # once it is dismissed (the box's text is checked by the in-process window tests). Needs an
-# X server (scripts/with-display).
+# X server (scripts/with-display). Usage: out_of_memory_test.sh GUI CLI [LAUNCHER]; the
+# Windows programs run through their launcher, scripts/wine-run.
+# The limit is on the data a process may map (RLIMIT_DATA: its heap and private writable
+# memory), not on its address space: Wine reserves most of that when it starts.
 set -euo pipefail
 gui=$(readlink -f "$1")
 cli=$(readlink -f "$2")
+launcher=("${@:3}")
 source "$(dirname "$0")/../support/script_helpers.sh"
 POLL_SECONDS=30
 work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=
 
-echo "== the command line, 100 MB under a 300 MB address-space limit"
+echo "== the command line, 100 MB with 300 MB of data"
 head -c 100000000 /dev/zero | tr '\0' 'a' >"$work/input"
 status=0
-(ulimit -v 300000; "$cli" encrypt -p k -f list <"$work/input" >/dev/null 2>"$work/err") || status=$?
+(ulimit -d 300000; "${launcher[@]}" "$cli" encrypt -p k -f list <"$work/input" >/dev/null 2>"$work/err") ||
+  status=$?
 [[ $status -eq 3 ]] || fail "strcrypt ended with $status: $(cat "$work/err")"
 grep -Eq '^strcrypt: out of memory \([0-9]+ bytes\)$' "$work/err" || fail "message: $(cat "$work/err")"
 
-echo "== the window, 5 MB pasted with 60 MB left to it"
-head -c 5000000 /dev/zero | tr '\0' 'x' >"$work/paste"
-"$gui" &
+echo "== the window, 1 MB pasted with 20 MB of data left to it"
+# Lines of 100 characters: Wine's edit control takes minutes over one line that long.
+head -c 1000000 /dev/zero | tr '\0' 'x' | fold -w 100 >"$work/paste"
+"${launcher[@]}" "$gui" &
 pid=$!
 window=
 find_window() { window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) && [[ -n $window ]]; }
 poll find_window || fail "no window appeared"
-size=$(awk '/VmSize/ {print $2}' "/proc/$pid/status")
-prlimit --pid "$pid" --as=$(((size + 60 * 1024) * 1024))
+# The program's own process: the launcher may run it as a child.
+program=$(xdotool getwindowpid "$window")
+size=$(awk '/VmData/ {print $2}' "/proc/$program/status")
+prlimit --pid "$program" --data=$(((size + 20 * 1024) * 1024))
 # xclip stays behind to serve the selection: it must not hold the test's output open.
 xclip -selection clipboard <"$work/paste" >/dev/null 2>&1
 xdotool windowactivate --sync "$window"
