@@ -2,6 +2,7 @@
 
 // The texts the GBK conversion benchmarks run on, and the peak memory of one conversion.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <fstream>
@@ -30,7 +31,7 @@ inline std::string ChineseGbk(std::size_t size = kTextSize) {
   gbk.reserve(size + 2);
   std::mt19937 random(2);
   while (gbk.size() < size) {
-    const std::uint32_t pick = random();
+    const auto pick = static_cast<std::uint32_t>(random());
     if (pick % 40 == 0) {
       gbk += "\xA1\xA3\r\n";  // 。
     } else {
@@ -61,14 +62,18 @@ inline std::size_t StatusKiB(const char* field) {
 // memory above what the process held before it (the input included): its own peak memory.
 template <typename Convert>
 void RecordPeakMemory(benchmark::State& state, Convert convert) {
+  // Large blocks come from the system and go back to it, so that the resident size counts
+  // only what is in use: glibc would otherwise raise its threshold after the first large
+  // block is freed and keep later ones in its heap.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  malloc_trim(0);
   if (std::FILE* reset = std::fopen("/proc/self/clear_refs", "w")) {
     std::fputs("5", reset);  // resets VmHWM to the present resident size
     std::fclose(reset);
   }
   const std::size_t before = StatusKiB("VmRSS:");
   convert();
-  state.counters["peak_MiB"] =
-      static_cast<double>(StatusKiB("VmHWM:") - before) / 1024.0;
+  state.counters["peak_MiB"] = static_cast<double>(StatusKiB("VmHWM:") - before) / 1024.0;
 }
 
 }  // namespace strcrypt::bench

@@ -14,14 +14,14 @@ void Encode(benchmark::State& state, const std::string& utf8) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(EncodeToGbk(utf8, "UTF-8", OnUnencodable::kFail));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf8.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(utf8.size()));
 }
 
 void Decode(benchmark::State& state, const std::string& gbk) {
   strcrypt::bench::RecordPeakMemory(state,
                                     [&] { benchmark::DoNotOptimize(DecodeFromGbk(gbk, "UTF-8")); });
   for (auto _ : state) benchmark::DoNotOptimize(DecodeFromGbk(gbk, "UTF-8"));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gbk.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gbk.size()));
 }
 
 void BM_EncodeAscii(benchmark::State& state) { Encode(state, strcrypt::bench::AsciiText()); }

@@ -33,7 +33,7 @@ template <void (*kConvert)(const std::string&)>
 void Run(benchmark::State& state, const std::string& input) {
   strcrypt::bench::RecordPeakMemory(state, [&] { kConvert(input); });
   for (auto _ : state) kConvert(input);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
 
 void BM_EncodeAsciiInPieces(benchmark::State& state) {

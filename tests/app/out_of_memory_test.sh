@@ -16,10 +16,11 @@ work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=
 
-echo "== the command line, 100 MB with 300 MB of data"
-head -c 100000000 /dev/zero | tr '\0' 'a' >"$work/input"
+# DES must hold the whole input: 150 MB cannot fit in 120 MB of data, however lean the rest is.
+echo "== the command line, 150 MB with 120 MB of data"
+head -c 150000000 /dev/zero | tr '\0' 'a' >"$work/input"
 status=0
-(ulimit -d 300000; "${launcher[@]}" "$cli" encrypt -p k -f list <"$work/input" >/dev/null 2>"$work/err") ||
+(ulimit -d 120000; "${launcher[@]}" "$cli" encrypt -p k -f list <"$work/input" >/dev/null 2>"$work/err") ||
   status=$?
 [[ $status -eq 3 ]] || fail "strcrypt ended with $status: $(cat "$work/err")"
 grep -Eq '^strcrypt: out of memory \([0-9]+ bytes\)$' "$work/err" || fail "message: $(cat "$work/err")"

@@ -72,9 +72,9 @@ TEST(GbkCodec, InvalidGbkBytesDecodeToOneReplacementCharacterEach) {
   }
 }
 
-// The two-byte characters decode to one character each and encode back to the same bytes. Both
-// systems' tables agree with CPython's gbk codec (an independent table of 21791 two-byte
-// characters) outside the Private Use Area; Windows also maps the user-defined areas there.
+// The two-byte characters decode to one character each and encode back to the same bytes.
+// Outside the Private Use Area, where the user-defined codes go, the table agrees with
+// CPython's gbk codec (an independent table of 21791 two-byte characters).
 TEST(GbkCodec, EveryTwoByteCharacterRoundTrips) {
   std::size_t outside_private_use = 0;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
