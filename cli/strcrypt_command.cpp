@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "cipher/frame.hpp"
-#include "cli/decrypt_input.hpp"
 #include "cli/input_bytes.hpp"
 #include "cli/line_output.hpp"
 #include "codec/gbk_codec.hpp"
@@ -157,7 +156,7 @@ class Run {
       return Finish(DecryptDataInPlace(std::move(data), password, chosen_kind), had_data,
                     chosen_kind, password);
     }
-    const DecryptInput parsed =
+    const ParsedResult parsed =
         ParseDecryptInput(ToGbk(Input("the input", kNoEarlyLimit), "the input"));
     const CipherKind kind =
         options_.algorithm.empty() ? parsed.kind.value_or(kDesKind) : chosen_kind;
@@ -272,12 +271,16 @@ class Run {
     }
   }
 
-  DecryptInput ParseDecryptInput(const Bytes& gbk) const {
-    ParsedInput parsed = options_.input_form == "list"   ? ParseByteList(gbk)
-                         : options_.input_form == "line" ? ParseCodeLine(gbk)
-                                                         : ParseListOrCodeLine(gbk);
-    if (auto* error = std::get_if<InputError>(&parsed)) throw Failure{kUsageError, error->message};
-    return std::get<DecryptInput>(std::move(parsed));
+  ParsedResult ParseDecryptInput(const Bytes& gbk) const {
+    ParseOutcome parsed = options_.input_form == "list"   ? ParseByteList(gbk)
+                          : options_.input_form == "line" ? ParseCodeLine(gbk)
+                                                          : ParseListOrCodeLine(gbk);
+    if (auto* error = std::get_if<ParseError>(&parsed)) {
+      throw Failure{kUsageError, error->unrecognised
+                                     ? error->message + " (use --input raw for raw bytes)"
+                                     : error->message};
+    }
+    return std::get<ParsedResult>(std::move(parsed));
   }
 
   // The encoding is known by now: Execute checked it first.

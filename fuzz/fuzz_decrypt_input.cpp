@@ -4,16 +4,16 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/decrypt_input.hpp"
+#include "core/result_formats.hpp"
 #include "tests/support/independent_list.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto parsed = strcrypt::cli::ParseListOrCodeLine(text);
-  if (const auto* input = std::get_if<strcrypt::cli::DecryptInput>(&parsed)) {
+  const auto parsed = strcrypt::ParseListOrCodeLine(text);
+  if (const auto* input = std::get_if<strcrypt::ParsedResult>(&parsed)) {
     const auto again =
-        strcrypt::cli::ParseByteList(strcrypt::test::IndependentByteList(input->data.View()));
-    if (std::get<strcrypt::cli::DecryptInput>(again).data != input->data) std::abort();
+        strcrypt::ParseByteList(strcrypt::test::IndependentByteList(input->data.View()));
+    if (std::get<strcrypt::ParsedResult>(again).data != input->data) std::abort();
   }
   return 0;
 }
