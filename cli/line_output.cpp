@@ -1,14 +1,11 @@
 #include "cli/line_output.hpp"
 
+#include "core/gbk_bytes.hpp"
 #include "core/result_formats.hpp"
 
 namespace strcrypt::cli {
 namespace {
 
-constexpr bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-constexpr bool IsTrailByte(unsigned char byte) {
-  return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
-}
 constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 std::string EscapeOf(unsigned char byte) {
