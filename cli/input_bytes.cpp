@@ -1,15 +1,15 @@
 #include "cli/input_bytes.hpp"
 
 #include <array>
-#include <cstdint>
-#include <limits>
+
+#include "core/values.hpp"
 
 namespace strcrypt::cli {
 
 Bytes ReadAll(std::streambuf& in, std::size_t spare) {
   Bytes all;
   const std::streamsize coming = in.in_avail();
-  if (coming > 0 && static_cast<std::size_t>(coming) <= std::numeric_limits<std::int32_t>::max()) {
+  if (coming > 0 && static_cast<std::size_t>(coming) <= kLargestByteString) {
     all.reserve(static_cast<std::size_t>(coming) + spare);
   }
   std::array<char, 1 << 16> chunk;

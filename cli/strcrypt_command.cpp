@@ -9,7 +9,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "cipher/frame.hpp"
 #include "cli/input_bytes.hpp"
 #include "cli/line_output.hpp"
 #include "codec/gbk_codec.hpp"
@@ -27,13 +26,6 @@ constexpr const char* kExitStatuses =
     "input or output that cannot be read or written; 3 out of memory.";
 
 constexpr const char* kPasswordPrompt = "Password: ";
-
-// The largest value the format's signed 32-bit count can carry, and the largest text whose
-// DES frame (4 header bytes, padded to whole blocks) still fits that count.
-constexpr std::size_t kLargestValue = std::numeric_limits<std::int32_t>::max();
-constexpr std::size_t kLargestDesText = kLargestValue - kFrameHeaderSize - 7;
-// What DES encryption adds to the text where it is.
-constexpr std::size_t kFrameGrowth = kFrameHeaderSize + 7;
 
 struct Options {
   bool encrypt = true;
@@ -130,7 +122,7 @@ class Run {
  private:
   int Encrypt() {
     const CipherKind kind = options_.algorithm == "rc4" ? kRc4Kind : kDesKind;
-    const std::size_t largest = SelectsRc4(kind) ? kLargestValue : kLargestDesText;
+    const std::size_t largest = LargestData(kind);
     // Asked before the text is read: standard input may be the same terminal.
     const Text password = PasswordOr(std::nullopt);
     // Bytes taken as they are keep their count: too many of them are refused unread.
@@ -149,8 +141,8 @@ class Run {
   int Decrypt() {
     const CipherKind chosen_kind = options_.algorithm == "rc4" ? kRc4Kind : kDesKind;
     if (options_.input_form == "raw") {
-      Bytes data = Input("the input", kLargestValue);
-      if (data.size() > kLargestValue) throw TooLarge("the input", kLargestValue);
+      Bytes data = Input("the input", kLargestByteString);
+      if (data.size() > kLargestByteString) throw TooLarge("the input", kLargestByteString);
       const Text password = PasswordOr(std::nullopt);
       const bool had_data = !data.empty();
       return Finish(DecryptDataInPlace(std::move(data), password, chosen_kind), had_data,
@@ -180,9 +172,10 @@ class Run {
   static constexpr std::size_t kNoEarlyLimit = std::numeric_limits<std::size_t>::max();
 
   static Failure TooLarge(const std::string& what, std::size_t largest) {
-    return Failure{kUsageError,
-                   what + " is larger than " + std::to_string(largest) + " bytes, the most " +
-                       (largest == kLargestDesText ? "DES encryption takes" : "a value can hold")};
+    return Failure{
+        kUsageError,
+        what + " is larger than " + std::to_string(largest) + " bytes, the most " +
+            (largest == LargestData(kDesKind) ? "DES encryption takes" : "a value can hold")};
   }
 
   // The operand, or standard input. An input that already has more than `largest` bytes
@@ -191,7 +184,7 @@ class Run {
     if (options_.operand_given && options_.operand != "-") return Bytes(options_.operand);
     const std::streamsize waiting = in_.rdbuf()->in_avail();
     if (waiting > 0 && static_cast<std::size_t>(waiting) > largest) throw TooLarge(what, largest);
-    return ReadAllOf(*in_.rdbuf(), "standard input", kFrameGrowth);
+    return ReadAllOf(*in_.rdbuf(), "standard input", kLargestGrowth);
   }
 
   // GBK bytes keep their storage; other encodings are converted.
@@ -208,10 +201,10 @@ class Run {
         throw Failure{kUsageError, "character " + std::to_string(error.position) + " of " + what +
                                        ", " + HexCodePoint(error.code_point) + ", has no GBK form"};
       }
-      input.reserve(encoded.bytes.size() + kFrameGrowth);
+      input.reserve(encoded.bytes.size() + kLargestGrowth);
       input.assign(encoded.bytes);
     }
-    if (input.size() > kLargestValue) throw Failure{kUsageError, what + " is larger than 2 GiB"};
+    if (input.size() > kLargestByteString) throw TooLarge(what, kLargestByteString);
     return input;
   }
 

@@ -20,7 +20,7 @@ Text Text::FromBytes(std::string_view bytes) {
 }
 
 ByteString::ByteString(Bytes bytes) : bytes_(std::move(bytes)) {
-  if (bytes_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+  if (bytes_.size() > kLargestByteString) {
     ReportOutOfMemory(static_cast<std::int64_t>(bytes_.size()));
   }
 }

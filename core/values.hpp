@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "core/value_memory.hpp"
@@ -26,8 +28,10 @@ class Text {
   Bytes bytes_;
 };
 
-// Bytes of any value, zero included; at most 2^31 - 1 of them, as the length is a signed
-// 32-bit count.
+// The most bytes a ByteString holds: its length is a signed 32-bit count.
+inline constexpr std::size_t kLargestByteString = std::numeric_limits<std::int32_t>::max();
+
+// Bytes of any value, zero included; at most kLargestByteString of them.
 class ByteString {
  public:
   ByteString() = default;
