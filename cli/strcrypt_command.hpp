@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.hpp"
+
 namespace strcrypt::cli {
 
 // What the command takes from its process, injected so that it runs inside a test.
@@ -17,13 +19,6 @@ struct Environment {
   std::function<std::optional<std::string>(const std::string& prompt)> ask_password;
   // Whether standard output is a terminal, which raw bytes would garble.
   bool output_is_terminal = false;
-};
-
-enum ExitStatus : int {
-  kSuccess = 0,
-  kRejected = 1,    // DES decryption refused its input
-  kUsageError = 2,  // bad options or bad input, or input or output that cannot be read or written
-  kOutOfMemory = 3,
 };
 
 // Runs `strcrypt` with `arguments` (the program name first) and returns its exit status.

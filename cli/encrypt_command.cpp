@@ -1,0 +1,43 @@
+#include "cli/encrypt_command.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/command_input.hpp"
+#include "cli/password_source.hpp"
+#include "cli/result_printer.hpp"
+#include "core/data_cipher.hpp"
+#include "core/result_formats.hpp"
+
+namespace strcrypt::cli {
+
+CLI::App& AddEncryptCommand(CLI::App& app, Options& options) {
+  CLI::App& encrypt = *app.add_subcommand("encrypt", "Encrypt TEXT (or standard input)");
+  encrypt.add_option("text", options.operand, "the text; '-' or none reads standard input");
+  encrypt.add_flag("--keep-spaces", options.keep_spaces,
+                   "keep ASCII and full-width spaces (the window removes them)");
+  AddCommonOptions(encrypt, options);
+  return encrypt;
+}
+
+int RunEncrypt(const CommandContext& context) {
+  const Options& options = context.options;
+  const CipherKind kind = ChosenKind(options);
+  const std::size_t largest = LargestData(kind);
+  // Asked before the text is read: standard input may be the same terminal.
+  const Text password = ChoosePassword(context, std::nullopt);
+  // Bytes taken as they are keep their count: too many of them are refused unread.
+  const bool final_size = context.boundary.PassesBytes() && options.keep_spaces;
+  Bytes text = context.boundary.ToGbk(
+      ReadCommandInput(options, context.in, "the text", final_size ? largest : kNoEarlyLimit),
+      "the text");
+  if (!options.keep_spaces) RemoveAllSpacesInPlace(text);
+  if (text.size() > largest) throw TooLarge("the text", largest);
+  const bool had_text = !text.empty();
+  const ByteString result = EncryptDataInPlace(std::move(text), password, kind);
+  // Encryption gives nothing for a text only when it cannot encrypt it; that is no success.
+  if (had_text && result.IsEmpty()) throw Failure{kUsageError, "the text cannot be encrypted"};
+  PrintResult(context, result, kind, kEncryptCodeLineHead, password);
+  return kSuccess;
+}
+
+}  // namespace strcrypt::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/line_output.hpp"
+#include "core/values.hpp"
+
+namespace strcrypt::cli {
+
+// The command's side of the GBK boundary: what it reads and prints is in `encoding` (the
+// locale's or --encoding's), while every value it works on is GBK. Failures end the run.
+class GbkBoundary {
+ public:
+  // Refuses an encoding this system cannot convert.
+  explicit GbkBoundary(std::string encoding);
+
+  // GBK bytes keep their storage; other encodings are converted. A character GBK cannot hold,
+  // bytes that are not valid in the encoding and a result too large for a value end the run,
+  // naming `what`.
+  Bytes ToGbk(Bytes input, const std::string& what) const;
+  // The same for a text, which must not hold a zero byte.
+  Text ToGbkText(std::string_view text, const std::string& what) const;
+
+  std::string Shown(std::string_view gbk) const;
+  // Shown on one line: see OnOneLine.
+  std::string ShownOnOneLine(std::string_view gbk, Backslashes backslashes) const;
+
+  // Whether GBK bytes cross unchanged, so that an input's size is its final size.
+  bool PassesBytes() const;
+
+ private:
+  std::string encoding_;
+};
+
+}  // namespace strcrypt::cli
