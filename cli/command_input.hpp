@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <limits>
 #include <streambuf>
 #include <string>
 
+#include "cli/command_context.hpp"
 #include "cli/command_options.hpp"
 #include "cli/exit_status.hpp"
 #include "core/value_memory.hpp"
@@ -26,5 +28,15 @@ Bytes ReadAllOf(std::streambuf& in, const std::string& what, std::size_t spare);
 // that already has more than `largest` bytes waiting is refused before it is read.
 Bytes ReadCommandInput(const Options& options, std::istream& in, const std::string& what,
                        std::size_t largest);
+
+// The command's operand or standard input, converted to GBK as it is read: each piece's GBK
+// form is handed to `take` and the input itself is never held whole. Standard input in GBK that
+// already has more than `largest` bytes waiting is refused before it is read.
+void ReadGbkInputPieces(const CommandContext& context, const std::string& what, std::size_t largest,
+                        const std::function<void(std::string_view gbk)>& take);
+
+// The same input kept, in GBK only, with room for what DES adds: of a regular file the storage
+// is taken once. More than `largest` GBK bytes end the run.
+Bytes ReadGbkInput(const CommandContext& context, const std::string& what, std::size_t largest);
 
 }  // namespace strcrypt::cli

@@ -8,15 +8,23 @@
 #include "cli/result_printer.hpp"
 #include "core/data_cipher.hpp"
 #include "core/result_formats.hpp"
+#include "core/result_reader.hpp"
 
 namespace strcrypt::cli {
 namespace {
 
-// The list or code line, read as --input says.
-ParsedResult ParseInput(const std::string& form, const Bytes& gbk) {
-  ParseOutcome parsed = form == "list"   ? ParseByteList(gbk)
-                        : form == "line" ? ParseCodeLine(gbk)
-                                         : ParseListOrCodeLine(gbk);
+// The list or code line, read as --input says, as it comes: only the bytes it stands for are
+// kept, never the list itself.
+ParsedResult ParseInput(const CommandContext& context) {
+  const std::string& form = context.options.input_form;
+  ResultReader reader(form == "list"   ? ResultForm::kByteList
+                      : form == "line" ? ResultForm::kCodeLine
+                                       : ResultForm::kEither);
+  // Read to the end even once the text is known to be wrong: an input that is not valid in its
+  // encoding is told as such, wherever the first fault is.
+  ReadGbkInputPieces(context, "the input", kNoEarlyLimit,
+                     [&reader](std::string_view gbk) { reader.Feed(gbk); });
+  ParseOutcome parsed = reader.Finish();
   if (auto* error = std::get_if<ParseError>(&parsed)) {
     throw Failure{kUsageError, error->unrecognised
                                    ? error->message + " (use --input raw for raw bytes)"
@@ -61,17 +69,13 @@ int RunDecrypt(const CommandContext& context) {
     return Finish(context, DecryptDataInPlace(std::move(data), password, chosen_kind), had_data,
                   chosen_kind, password);
   }
-  const ParsedResult parsed = ParseInput(
-      options.input_form,
-      context.boundary.ToGbk(ReadCommandInput(options, context.in, "the input", kNoEarlyLimit),
-                             "the input"));
+  ParsedResult parsed = ParseInput(context);
   const CipherKind kind = options.algorithm.empty() ? parsed.kind.value_or(kDesKind) : chosen_kind;
   const Text password = ChoosePassword(context, parsed.password);
-  // In place as well: a working copy that cannot be had must end as running out of memory,
-  // not as "wrong password".
+  // In place as well: the bytes read from the list are the only copy held.
   const bool had_data = !parsed.data.IsEmpty();
-  return Finish(context, DecryptDataInPlace(Bytes(parsed.data.View()), password, kind), had_data,
-                kind, password);
+  return Finish(context, DecryptDataInPlace(std::move(parsed.data).Release(), password, kind),
+                had_data, kind, password);
 }
 
 }  // namespace strcrypt::cli

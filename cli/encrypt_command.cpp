@@ -25,11 +25,9 @@ int RunEncrypt(const CommandContext& context) {
   const std::size_t largest = LargestData(kind);
   // Asked before the text is read: standard input may be the same terminal.
   const Text password = ChoosePassword(context, std::nullopt);
-  // Bytes taken as they are keep their count: too many of them are refused unread.
-  const bool final_size = context.boundary.PassesBytes() && options.keep_spaces;
-  Bytes text = context.boundary.ToGbk(
-      ReadCommandInput(options, context.in, "the text", final_size ? largest : kNoEarlyLimit),
-      "the text");
+  // Spaces are removed once the text is whole: until then its count is not final.
+  Bytes text =
+      ReadGbkInput(context, "the text", options.keep_spaces ? largest : kLargestByteString);
   if (!options.keep_spaces) RemoveAllSpacesInPlace(text);
   if (text.size() > largest) throw TooLarge("the text", largest);
   const bool had_text = !text.empty();

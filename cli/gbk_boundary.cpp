@@ -1,6 +1,7 @@
 #include "cli/gbk_boundary.hpp"
 
 #include <sstream>
+#include <system_error>
 
 #include "cli/command_input.hpp"
 #include "cli/exit_status.hpp"
@@ -29,22 +30,86 @@ bool GbkBoundary::PassesBytes() const { return IsGbkName(encoding_); }
 
 Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
   if (!PassesBytes()) {
-    GbkEncoding encoded = EncodeToGbk(input, encoding_, OnUnencodable::kFail);
-    input = Bytes();
-    if (encoded.error) {
-      const GbkEncodeError& error = *encoded.error;
-      if (error.kind == GbkEncodeError::Kind::kInvalidInput) {
-        throw Failure{kUsageError, what + " is not valid " + encoding_ + " at character " +
-                                       std::to_string(error.position)};
-      }
-      throw Failure{kUsageError, "character " + std::to_string(error.position) + " of " + what +
-                                     ", " + HexCodePoint(error.code_point) + ", has no GBK form"};
-    }
-    input.reserve(encoded.bytes.size() + kLargestGrowth);
-    input.assign(encoded.bytes);
+    // No longer than the input for UTF-8, with room for what DES adds.
+    Bytes gbk;
+    gbk.reserve(input.size() + kLargestGrowth);
+    ConvertToGbk(input, what, [&gbk](std::string_view piece) { gbk.append(piece); });
+    input = std::move(gbk);
   }
   if (input.size() > kLargestByteString) throw TooLarge(what, kLargestByteString);
   return input;
+}
+
+// The pieces of one input on their way to GBK.
+class GbkBoundary::Conversion {
+ public:
+  Conversion(const std::string& encoding, const std::string& what)
+      : encoder_(encoding, OnUnencodable::kFail), encoding_(encoding), what_(what) {}
+
+  void Feed(std::string_view text, const std::function<void(std::string_view gbk)>& take) {
+    gbk_.clear();
+    const bool converted = encoder_.Feed(text, gbk_);
+    // The characters before an error are not handed on: they would only be thrown away.
+    if (!converted) Fail();
+    if (!gbk_.empty()) take(gbk_);
+  }
+  void Finish() {
+    if (!encoder_.Finish()) Fail();
+  }
+
+ private:
+  [[noreturn]] void Fail() const {
+    const GbkEncodeError& error = *encoder_.Error();
+    if (error.kind == GbkEncodeError::Kind::kInvalidInput) {
+      throw Failure{kUsageError, what_ + " is not valid " + encoding_ + " at character " +
+                                     std::to_string(error.position)};
+    }
+    throw Failure{kUsageError, "character " + std::to_string(error.position) + " of " + what_ +
+                                   ", " + HexCodePoint(error.code_point) + ", has no GBK form"};
+  }
+
+  GbkEncoder encoder_;
+  std::string gbk_;
+  const std::string& encoding_;
+  const std::string& what_;
+};
+
+void GbkBoundary::ReadToGbk(std::streambuf& in, const std::string& what,
+                            const std::function<void(std::string_view gbk)>& take) const {
+  Conversion conversion(encoding_, what);
+  std::string piece(kReadPiece, '\0');
+  for (;;) {
+    std::streamsize got = 0;
+    try {
+      got = in.sgetn(piece.data(), static_cast<std::streamsize>(piece.size()));
+    } catch (const std::system_error& error) {
+      throw Failure{kUsageError, "cannot read standard input: " + error.code().message()};
+    }
+    if (got <= 0) break;
+    conversion.Feed(std::string_view(piece).substr(0, static_cast<std::size_t>(got)), take);
+  }
+  conversion.Finish();
+}
+
+void GbkBoundary::ConvertToGbk(std::string_view text, const std::string& what,
+                               const std::function<void(std::string_view gbk)>& take) const {
+  Conversion conversion(encoding_, what);
+  conversion.Feed(text, take);
+  conversion.Finish();
+}
+
+void GbkBoundary::WriteShown(std::string_view gbk,
+                             const std::function<void(std::string_view text)>& write) const {
+  GbkDecoder decoder(encoding_);
+  std::string text;
+  for (std::size_t start = 0; start < gbk.size(); start += kReadPiece) {
+    text.clear();
+    decoder.Feed(gbk.substr(start, kReadPiece), text);
+    write(text);
+  }
+  text.clear();
+  decoder.Finish(text);
+  write(text);
 }
 
 Text GbkBoundary::ToGbkText(std::string_view text, const std::string& what) const {

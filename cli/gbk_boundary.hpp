@@ -1,12 +1,19 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
 #include "cli/line_output.hpp"
+#include "codec/gbk_stream.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::cli {
+
+// How much of an input is read, and of an output converted, at a time.
+inline constexpr std::size_t kReadPiece = std::size_t{1} << 16;
 
 // The command's side of the GBK boundary: what it reads and prints is in `encoding` (the
 // locale's or --encoding's), while every value it works on is GBK. Failures end the run.
@@ -29,7 +36,21 @@ class GbkBoundary {
   // Whether GBK bytes cross unchanged, so that an input's size is its final size.
   bool PassesBytes() const;
 
+  // `in` read to its end a piece at a time, each piece's GBK form handed to `take` as soon as
+  // it is converted, so that the input is never held in both encodings. Errors end the run as
+  // ToGbk's do, naming `what`; a character cut between two reads is carried over.
+  void ReadToGbk(std::streambuf& in, const std::string& what,
+                 const std::function<void(std::string_view gbk)>& take) const;
+  // `text` converted in one piece, handed to `take` likewise.
+  void ConvertToGbk(std::string_view text, const std::string& what,
+                    const std::function<void(std::string_view gbk)>& take) const;
+  // Writes the text form of `gbk` a piece at a time, as Shown has it.
+  void WriteShown(std::string_view gbk,
+                  const std::function<void(std::string_view text)>& write) const;
+
  private:
+  class Conversion;
+
   std::string encoding_;
 };
 

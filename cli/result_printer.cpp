@@ -19,23 +19,29 @@ void PrintResult(const CommandContext& context, const ByteString& result, Cipher
   const std::string& format = context.options.format;
   const GbkBoundary& boundary = context.boundary;
   CommandOutput& output = context.output;
+  const auto write = [&output](std::string_view bytes) { output.Write(bytes); };
   if (format == "raw") {
     output.Write(result.View());
     return;
   }
   if (format == "text") {
-    output.Write(boundary.Shown(BytesToText(result).View()) + '\n');
-    return;
-  }
-  if (format == "list") {
-    WriteByteList(result.View(), [&output](std::string_view piece) { output.Write(piece); });
+    boundary.WriteShown(BytesToText(result).View(), write);
     output.Write("\n");
     return;
   }
-  const Text list = FormatByteList(result.View());
-  const Text code_line = FormatCodeLine(head, list, password, kind);
+  if (format == "list") {
+    WriteByteList(result.View(), write);
+    output.Write("\n");
+    return;
+  }
+  // The code line is written as its parts come, the list in pieces: it is four times the
+  // result's size and need never be held. Its parts meet at ASCII bytes ("(", "{", "}" and
+  // ","), so that each converts alone to the same bytes as the line as a whole.
+  const Text line_end = CodeLineEnd(password, kind);
   if (format == "code") {
-    output.Write(boundary.Shown(code_line.View()) + '\n');
+    output.Write(boundary.Shown(head));
+    WriteByteList(result.View(), write);
+    output.Write(boundary.Shown(line_end.View()) + '\n');
     return;
   }
   // Read line by line: no value may break its line or send control bytes to the terminal.
@@ -43,8 +49,10 @@ void PrintResult(const CommandContext& context, const ByteString& result, Cipher
   output.Write(
       "text: " + boundary.ShownOnOneLine(BytesToText(result).View(), Backslashes::kEscaped) +
       "\nlist: ");
-  output.Write(list.View());
-  output.Write("\ncode: " + boundary.ShownOnOneLine(code_line.View(), Backslashes::kKept) + '\n');
+  WriteByteList(result.View(), write);
+  output.Write("\ncode: " + boundary.ShownOnOneLine(head, Backslashes::kKept));
+  WriteByteList(result.View(), write);
+  output.Write(boundary.ShownOnOneLine(line_end.View(), Backslashes::kKept) + '\n');
 }
 
 }  // namespace strcrypt::cli

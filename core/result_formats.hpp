@@ -1,9 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
-#include <variant>
 
 #include "cipher/cipher_kind.hpp"
 #include "core/values.hpp"
@@ -45,28 +43,7 @@ Text FormatByteList(std::string_view bytes);
 // byte, unquoted, as the code lines in the field carry it.
 Text FormatCodeLine(std::string_view head, const Text& byte_list, const Text& password,
                     CipherKind kind);
-
-// What a byte list or a code line printed by encryption gives back when read: the bytes, and
-// from a code line also the password and the algorithm number.
-struct ParsedResult {
-  ByteString data;
-  std::optional<Text> password;
-  std::optional<CipherKind> kind;
-};
-
-struct ParseError {
-  std::string message;        // says what is wrong and at which byte
-  bool unrecognised = false;  // the text is neither format at all, perhaps not meant as one
-};
-
-using ParseOutcome = std::variant<ParsedResult, ParseError>;
-
-// The readers of the two formats above; `gbk` is the text already in GBK. Blanks and line
-// breaks may stand around the entries of a list and around the whole text.
-ParseOutcome ParseByteList(std::string_view gbk);
-// Only a line printed by encryption: the one printed by decryption has nothing to decrypt.
-ParseOutcome ParseCodeLine(std::string_view gbk);
-// Either of the two, told apart by how the text begins.
-ParseOutcome ParseListOrCodeLine(std::string_view gbk);
+// What follows the list in that line, for a caller that writes the list itself.
+Text CodeLineEnd(const Text& password, CipherKind kind);
 
 }  // namespace strcrypt

@@ -41,6 +41,8 @@ class ByteString {
 
   std::string_view View() const { return {bytes_.data(), bytes_.size()}; }
   bool IsEmpty() const { return bytes_.empty(); }
+  // The storage itself, for a caller that works on it in place instead of copying it.
+  Bytes Release() && { return std::move(bytes_); }
 
   friend bool operator==(const ByteString&, const ByteString&) = default;
 

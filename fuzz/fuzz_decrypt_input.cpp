@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "core/result_formats.hpp"
+#include "core/result_reader.hpp"
 #include "tests/support/independent_list.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

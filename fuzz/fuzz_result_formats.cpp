@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <variant>
 
-#include "core/result_formats.hpp"
+#include "core/result_reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "core/result_reader.hpp"
+
 namespace strcrypt {
 namespace {
 
