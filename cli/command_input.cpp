@@ -49,8 +49,6 @@ Bytes ReadCommandInput(const Options& options, std::istream& in, const std::stri
   return ReadAllOf(*in.rdbuf(), "standard input", kLargestGrowth);
 }
 
-}  // namespace strcrypt::cli
-
 void ReadGbkInputPieces(const CommandContext& context, const std::string& what, std::size_t largest,
                         const std::function<void(std::string_view gbk)>& take) {
   const GbkBoundary& boundary = context.boundary;
@@ -76,3 +74,5 @@ Bytes ReadGbkInput(const CommandContext& context, const std::string& what, std::
   if (gbk.capacity() < gbk.size() + kLargestGrowth) gbk.reserve(gbk.size() + kLargestGrowth);
   return gbk;
 }
+
+}  // namespace strcrypt::cli

@@ -6,6 +6,7 @@
 #include "cli/command_input.hpp"
 #include "cli/exit_status.hpp"
 #include "codec/gbk_codec.hpp"
+#include "codec/gbk_stream.hpp"
 #include "core/data_cipher.hpp"
 
 namespace strcrypt::cli {
@@ -59,7 +60,7 @@ class GbkBoundary::Conversion {
 
  private:
   [[noreturn]] void Fail() const {
-    const GbkEncodeError& error = *encoder_.Error();
+    const GbkEncodeError error = *encoder_.Error();
     if (error.kind == GbkEncodeError::Kind::kInvalidInput) {
       throw Failure{kUsageError, what_ + " is not valid " + encoding_ + " at character " +
                                      std::to_string(error.position)};

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "cli/line_output.hpp"
-#include "codec/gbk_stream.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::cli {

@@ -21,12 +21,19 @@ bool ResultReader::Feed(std::string_view gbk) {
     // Blanks at the end of the text are no part of it: they are stepped through only once
     // something follows them.
     if (IsBlank(c) && state_ != State::kLeading) {
-      pending_blanks_.push_back(c);
+      // Only the head and the password keep their blanks; elsewhere they are only counted,
+      // so that no run of them is held.
+      if (state_ == State::kHead || state_ == State::kRest) {
+        pending_blanks_.push_back(c);
+      } else {
+        ++pending_blank_count_;
+      }
       continue;
     }
-    if (!pending_blanks_.empty()) {
+    if (pending_blank_count_ > 0 || !pending_blanks_.empty()) {
       for (const char blank : pending_blanks_) Step(blank);
       pending_blanks_.clear();
+      for (; pending_blank_count_ > 0; --pending_blank_count_) Step(' ');
       if (state_ == State::kFailed) return false;
     }
     Step(c);
@@ -169,6 +176,7 @@ ParseError ResultReader::NotACodeLine() const {
 ParseOutcome ResultReader::Finish() {
   // The blanks still held end the text.
   pending_blanks_.clear();
+  pending_blank_count_ = 0;
   switch (state_) {
     case State::kFailed:
       return error_;

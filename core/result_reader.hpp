@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -80,9 +81,11 @@ class ResultReader {
   ResultForm form_;
   State state_ = State::kLeading;
   bool code_line_ = false;
-  std::size_t place_ = 0;        // input bytes stepped through
-  std::size_t line_start_ = 0;   // where the code line starts, after its leading blanks
-  std::string pending_blanks_;   // blanks not stepped through yet: they may end the text
+  std::size_t place_ = 0;       // input bytes stepped through
+  std::size_t line_start_ = 0;  // where the code line starts, after its leading blanks
+  // Blanks not stepped through yet, as they may end the text: their bytes where they matter.
+  std::string pending_blanks_;
+  std::size_t pending_blank_count_ = 0;
   std::string head_;             // the code line's start, while its head is being matched
   std::size_t entry_ = 0;        // the number of the entry being read
   std::size_t entry_start_ = 0;  // where its digits start

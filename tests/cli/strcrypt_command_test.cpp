@@ -188,6 +188,58 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
   }
 }
 
+// Standard input is read and converted a piece of 64 KiB at a time: a character cut between two
+// reads is still one character, and a fault far into the input is found and named before
+// anything is written.
+TEST_F(Strcrypt, InputReadInPiecesConvertsAsAWhole) {
+  const std::string before_cut(65535, 'a');
+  // 中 is E4 B8 AD in UTF-8, D6 D0 in GBK: the first read ends after its first byte.
+  const Outcome from_utf8 =
+      Run({"encrypt", "-a", "rc4", "-p", "k", "-f", "raw"}, before_cut + "\xE4\xB8\xAD" + "b");
+  const Outcome from_gbk =
+      Run({"encrypt", "--encoding", "gbk", "-a", "rc4", "-p", "k", "-f", "raw"},
+          before_cut + "\xD6\xD0" + "b");
+  ASSERT_EQ(from_utf8.status, kSuccess) << from_utf8.err;
+  EXPECT_EQ(from_utf8.out, from_gbk.out);
+
+  const std::string far(100000, 'a');
+  const std::pair<std::vector<std::string>, std::string> faults[] = {
+      {{"encrypt", "-f", "list"}, "the text is not valid UTF-8 at character 100001"},
+      {{"encrypt", "-a", "rc4", "-f", "raw"}, "the text is not valid UTF-8 at character 100001"},
+      // The list is wrong from its second byte, but the input as a whole is not even text.
+      {{"decrypt", "-f", "text"}, "the input is not valid UTF-8 at character 100001"},
+  };
+  for (const auto& [arguments, message] : faults) {
+    std::vector<std::string> with_password = arguments;
+    with_password.insert(with_password.end(), {"-p", "k"});
+    const std::string input = arguments[0] == "decrypt" ? "{x" + far.substr(2) : far;
+    const Outcome outcome = Run(with_password, input + "\xFF" + far);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+  const Outcome no_gbk_form = Run({"encrypt", "-p", "k", "-f", "code"}, far + "\xF0\x9F\x98\x80");
+  EXPECT_NE(no_gbk_form.err.find("character 100001 of the text, U+1F600, has no GBK form"),
+            std::string::npos)
+      << no_gbk_form.err;
+  EXPECT_EQ(no_gbk_form.out, "");
+}
+
+// A list of hundreds of thousands of entries read in pieces cut inside entries gives back its
+// bytes, from a code line with its password as well.
+TEST_F(Strcrypt, DecryptsALongListReadInPieces) {
+  std::string data;
+  for (int place = 0; place < 100000; ++place) data.push_back(static_cast<char>(place * 7 + 1));
+  const Outcome line = Run(
+      {"encrypt", "--encoding", "gbk", "--keep-spaces", "-a", "rc4", "-p", "密码", "-f", "code"},
+      data);
+  ASSERT_EQ(line.status, kSuccess) << line.err;
+  const Outcome back =
+      Run({"decrypt", "--encoding", "gbk", "--input", "line", "-f", "raw"}, line.out);
+  ASSERT_EQ(back.status, kSuccess) << back.err;
+  EXPECT_EQ(back.out, data);
+}
+
 TEST_F(Strcrypt, DecryptOfTheEmptyListIsNoRejection) {
   const Outcome outcome = Run({"decrypt", "-f", "list", "{}"});
   EXPECT_EQ(outcome.status, kSuccess);

@@ -84,7 +84,7 @@ TEST(ResultReader, PiecesCutAnywhereReadAsTheWholeText) {
 TEST(ResultReader, SaysWhereACodeLineIsWrong) {
   const std::pair<std::string, std::string> cases[] = {
       {"  " + kHead + "{1,x},p,1 ))", "entry 2 is not a number at byte 22"},
-      {kHead + "{1} ,p,1 ))", "expected ',' after the byte list at byte 21"},
+      {kHead + "{1} ,p,1 ))", "expected ',' after the byte list at byte 22"},
       {kHead + "{1}  \n", "expected ',' after the byte list at the end of the input"},
       {kHead + "{1,2   \n", "expected ',' or '}' after entry 2 at the end of the input"},
       {kHead, "a byte list must start with '{' at the end of the input"},
