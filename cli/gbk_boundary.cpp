@@ -4,7 +4,6 @@
 
 #include "cli/command_input.hpp"
 #include "cli/exit_status.hpp"
-#include "codec/gbk_codec.hpp"
 #include "core/data_cipher.hpp"
 
 namespace strcrypt::cli {
@@ -21,6 +20,16 @@ std::string HexCodePoint(char32_t code_point) {
 
 }  // namespace
 
+Failure ConversionFailure(const GbkEncodeError& error, const std::string& what,
+                          const std::string& encoding) {
+  if (error.kind == GbkEncodeError::Kind::kInvalidInput) {
+    return Failure{kUsageError, what + " is not valid " + encoding + " at character " +
+                                    std::to_string(error.position)};
+  }
+  return Failure{kUsageError, "character " + std::to_string(error.position) + " of " + what + ", " +
+                                  HexCodePoint(error.code_point) + ", has no GBK form"};
+}
+
 GbkBoundary::GbkBoundary(std::string encoding) : encoding_(std::move(encoding)) {
   if (!IsKnownEncoding(encoding_)) throw Failure{kUsageError, "unknown encoding: " + encoding_};
 }
@@ -31,15 +40,7 @@ Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
   if (!PassesBytes()) {
     GbkEncoding encoded = EncodeToGbk(input, encoding_, OnUnencodable::kFail);
     input = Bytes();
-    if (encoded.error) {
-      const GbkEncodeError& error = *encoded.error;
-      if (error.kind == GbkEncodeError::Kind::kInvalidInput) {
-        throw Failure{kUsageError, what + " is not valid " + encoding_ + " at character " +
-                                       std::to_string(error.position)};
-      }
-      throw Failure{kUsageError, "character " + std::to_string(error.position) + " of " + what +
-                                     ", " + HexCodePoint(error.code_point) + ", has no GBK form"};
-    }
+    if (encoded.error) throw ConversionFailure(*encoded.error, what, encoding_);
     input.reserve(encoded.bytes.size() + kLargestGrowth);
     input.assign(encoded.bytes);
   }

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "codec/gbk_codec.hpp"
+#include "codec/utf16.hpp"
 
 namespace strcrypt {
 namespace {
@@ -41,17 +42,17 @@ std::size_t Utf8Length(unsigned char lead) {
 }
 
 // Appends `bytes` in `code_page` to `wide`; false, with `wide` unchanged, when some byte does
-// not belong to a valid character. `bytes` fits in an int.
-bool AppendWide(UINT code_page, std::string_view bytes, std::wstring& wide) {
+// not belong to a valid character (with MB_ERR_INVALID_CHARS in `flags`; without, such bytes
+// become U+FFFD). `bytes` fits in an int.
+bool AppendWide(UINT code_page, std::string_view bytes, std::wstring& wide,
+                DWORD flags = MB_ERR_INVALID_CHARS) {
   if (bytes.empty()) return true;
   const int length = static_cast<int>(bytes.size());
-  const int size =
-      MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+  const int size = MultiByteToWideChar(code_page, flags, bytes.data(), length, nullptr, 0);
   if (size <= 0) return false;
   const std::size_t start = wide.size();
   wide.resize(start + static_cast<std::size_t>(size));
-  MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data() + start,
-                      size);
+  MultiByteToWideChar(code_page, flags, bytes.data(), length, wide.data() + start, size);
   return true;
 }
 
@@ -95,20 +96,32 @@ std::string WideToUtf8(std::wstring_view wide) {
   return out;
 }
 
+// The units of the character at `at`: 2 for a surrogate pair, else 1 (a lone surrogate, which
+// text from the W calls may hold, is a character of its own).
+std::size_t CharacterUnits(std::wstring_view wide, std::size_t at) {
+  return IsHighSurrogate(wide[at]) && at + 1 < wide.size() && IsLowSurrogate(wide[at + 1]) ? 2 : 1;
+}
+
 std::size_t CountCharacters(std::wstring_view wide) {
-  return wide.size() -
-         static_cast<std::size_t>(std::count_if(wide.begin(), wide.end(), IsLowSurrogate));
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < wide.size(); at += CharacterUnits(wide, at)) ++characters;
+  return characters;
+}
+
+// The next piece of the UTF-8 `text` to hand to the system, cut before a lead byte so that no
+// valid sequence is split.
+std::size_t Utf8Piece(std::string_view text) {
+  std::size_t cut = std::min(text.size(), kPiece);
+  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return cut == 0 ? std::min(text.size(), kPiece) : cut;
 }
 
 // The UTF-16 form of the UTF-8 `text`, or the position (from 1) of its first invalid character.
 std::size_t Utf8ToWide(std::string_view text, std::wstring& wide) {
   std::size_t characters = 0;  // converted so far
   while (!text.empty()) {
-    // Cut before a lead byte, so that no valid sequence is split.
-    std::size_t cut = std::min(text.size(), kPiece);
-    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-      --cut;
-    if (cut == 0) cut = std::min(text.size(), kPiece);
+    const std::size_t cut = Utf8Piece(text);
     const std::string_view piece = text.substr(0, cut);
     const std::size_t start = wide.size();
     if (AppendWide(CP_UTF8, piece, wide)) {
@@ -133,7 +146,7 @@ std::size_t Utf8ToWide(std::string_view text, std::wstring& wide) {
 GbkEncoding EncodeEachCharacter(std::wstring_view wide, std::size_t characters_before,
                                 OnUnencodable policy, GbkEncoding result) {
   for (std::size_t at = 0; at < wide.size(); ++characters_before) {
-    const std::size_t units = IsHighSurrogate(wide[at]) && at + 1 < wide.size() ? 2 : 1;
+    const std::size_t units = CharacterUnits(wide, at);
     const std::wstring_view character = wide.substr(at, units);
     if (!AppendGbk(character, result.bytes)) {
       if (policy == OnUnencodable::kFail) {
@@ -192,8 +205,13 @@ GbkEncoding EncodeToGbk(std::string_view text, std::string_view encoding, OnUnen
     result.error = GbkEncodeError{GbkEncodeError::Kind::kInvalidInput, invalid, 0};
     return result;
   }
+  return EncodeUtf16ToGbk(wide, policy);
+}
+
+GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy) {
+  GbkEncoding result;
   result.bytes.reserve(text.size());
-  std::wstring_view rest = wide;
+  std::wstring_view rest = text;
   std::size_t characters = 0;
   while (!rest.empty()) {
     const std::wstring_view piece = rest.substr(0, WidePiece(rest));
@@ -210,13 +228,31 @@ GbkEncoding EncodeToGbk(std::string_view text, std::string_view encoding, OnUnen
 std::optional<std::string> DecodeFromGbk(std::string_view gbk, std::string_view encoding) {
   if (IsGbkName(encoding)) return std::string(gbk);
   if (!IsUtf8Name(encoding)) return std::nullopt;
+  return Utf8FromUtf16(DecodeGbkToUtf16(gbk));
+}
+
+std::wstring DecodeGbkToUtf16(std::string_view gbk) {
   std::wstring wide;
   // A GBK text cannot be cut into pieces without reading it from the start, so one beyond
   // the calls' int range goes the slow way.
   if (gbk.size() > static_cast<std::size_t>(INT_MAX) || !AppendWide(kGbk, gbk, wide)) {
+    wide.clear();
     ScanGbk(gbk, wide);
   }
-  return WideToUtf8(wide);
+  return wide;
 }
+
+std::wstring Utf16FromUtf8(std::string_view utf8) {
+  std::wstring wide;
+  wide.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const std::size_t cut = Utf8Piece(utf8);
+    AppendWide(CP_UTF8, utf8.substr(0, cut), wide, 0);
+    utf8.remove_prefix(cut);
+  }
+  return wide;
+}
+
+std::string Utf8FromUtf16(std::wstring_view utf16) { return WideToUtf8(utf16); }
 
 }  // namespace strcrypt
