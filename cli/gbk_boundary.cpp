@@ -23,6 +23,16 @@ std::string HexCodePoint(char32_t code_point) {
 
 }  // namespace
 
+Failure ConversionFailure(const GbkEncodeError& error, const std::string& what,
+                          const std::string& encoding) {
+  if (error.kind == GbkEncodeError::Kind::kInvalidInput) {
+    return Failure{kUsageError, what + " is not valid " + encoding + " at character " +
+                                    std::to_string(error.position)};
+  }
+  return Failure{kUsageError, "character " + std::to_string(error.position) + " of " + what + ", " +
+                                  HexCodePoint(error.code_point) + ", has no GBK form"};
+}
+
 GbkBoundary::GbkBoundary(std::string encoding) : encoding_(std::move(encoding)) {
   if (!IsKnownEncoding(encoding_)) throw Failure{kUsageError, "unknown encoding: " + encoding_};
 }
@@ -59,15 +69,7 @@ class GbkBoundary::Conversion {
   }
 
  private:
-  [[noreturn]] void Fail() const {
-    const GbkEncodeError error = *encoder_.Error();
-    if (error.kind == GbkEncodeError::Kind::kInvalidInput) {
-      throw Failure{kUsageError, what_ + " is not valid " + encoding_ + " at character " +
-                                     std::to_string(error.position)};
-    }
-    throw Failure{kUsageError, "character " + std::to_string(error.position) + " of " + what_ +
-                                   ", " + HexCodePoint(error.code_point) + ", has no GBK form"};
-  }
+  [[noreturn]] void Fail() const { throw ConversionFailure(*encoder_.Error(), what_, encoding_); }
 
   GbkEncoder encoder_;
   std::string gbk_;

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/exit_status.hpp"
 #include "cli/line_output.hpp"
+#include "codec/gbk_codec.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::cli {
@@ -52,5 +54,9 @@ class GbkBoundary {
 
   std::string encoding_;
 };
+
+// The failure for a text of `what` that did not convert from `encoding` to GBK.
+Failure ConversionFailure(const GbkEncodeError& error, const std::string& what,
+                          const std::string& encoding);
 
 }  // namespace strcrypt::cli

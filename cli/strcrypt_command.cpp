@@ -72,9 +72,13 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
     output.Flush();
     return status;
   } catch (const Failure& failure) {
-    err << "strcrypt: " << failure.message << '\n';
-    return failure.status;
+    return ReportFailure(failure, err);
   }
+}
+
+int ReportFailure(const Failure& failure, std::ostream& err) {
+  err << "strcrypt: " << failure.message << '\n';
+  return failure.status;
 }
 
 }  // namespace strcrypt::cli

@@ -27,4 +27,8 @@ struct Environment {
 int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                 std::ostream& err, const Environment& environment);
 
+// Writes `failure` as the command's one line on `err` and gives its exit status: the one form
+// of every failure, also for what the program's entry finds before the command runs.
+int ReportFailure(const Failure& failure, std::ostream& err);
+
 }  // namespace strcrypt::cli
