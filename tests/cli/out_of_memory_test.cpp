@@ -53,12 +53,15 @@ TEST_P(CommandOutOfMemory, EndsWithStatusThreeAndTheSize) {
 INSTANTIATE_TEST_SUITE_P(
     Allocations, CommandOutOfMemory,
     testing::Values(
-        // The input itself cannot be held.
-        Case{"ReadingTheInput", {"encrypt", "-p", "k", "-f", "raw"}, 4 << 20, 1 << 20},
+        // The input itself cannot be held, as it is or converted from UTF-8 (which holds only
+        // the GBK text).
+        Case{"ReadingTheInput",
+             {"encrypt", "--encoding", "gbk", "-p", "k", "-f", "raw"},
+             4 << 20,
+             1 << 20},
+        Case{"TheGbkConversion", {"encrypt", "-p", "k", "-f", "raw"}, 2 << 20, 1 << 20},
         // The input fits, the list (four bytes an entry) does not.
         Case{"TheByteList", {"encrypt", "-p", "k", "-f", "list"}, 1 << 20, 3 << 20},
-        // The conversion from UTF-8 needs four bytes a character on the way.
-        Case{"TheGbkConversion", {"encrypt", "-p", "k", "-f", "raw"}, 1 << 20, 3 << 20},
         Case{"DecryptingRawBytes",
              {"decrypt", "-p", "k", "--input", "raw", "-a", "rc4"},
              2 << 20,
