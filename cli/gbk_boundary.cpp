@@ -59,8 +59,8 @@ std::string GbkBoundary::Shown(std::string_view gbk) const {
   return DecodeFromGbk(gbk, encoding_).value_or(std::string());
 }
 
-std::string GbkBoundary::ShownOnOneLine(std::string_view gbk, Backslashes backslashes) const {
-  return OnOneLine(gbk, backslashes, [this](std::string_view piece) { return Shown(piece); });
+std::string GbkBoundary::ShownOnOneLine(std::string_view gbk) const {
+  return OnOneLine(gbk, [this](std::string_view piece) { return Shown(piece); });
 }
 
 }  // namespace strcrypt::cli

@@ -26,7 +26,7 @@ class GbkBoundary {
 
   std::string Shown(std::string_view gbk) const;
   // Shown on one line: see OnOneLine.
-  std::string ShownOnOneLine(std::string_view gbk, Backslashes backslashes) const;
+  std::string ShownOnOneLine(std::string_view gbk) const;
 
   // Whether GBK bytes cross unchanged, so that an input's size is its final size.
   bool PassesBytes() const;

@@ -38,13 +38,12 @@ void PrintResult(const CommandContext& context, const ByteString& result, Cipher
     output.Write(boundary.Shown(code_line.View()) + '\n');
     return;
   }
-  // Read line by line: no value may break its line or send control bytes to the terminal.
-  // The code line keeps its backslashes, so that it can still be pasted.
-  output.Write(
-      "text: " + boundary.ShownOnOneLine(BytesToText(result).View(), Backslashes::kEscaped) +
-      "\nlist: ");
+  // Read line by line: no value may break its line or send control bytes to the terminal, and
+  // each line reads back as exactly one byte string, so the password's backslashes are escaped
+  // too (-f code gives the line as it is, to paste).
+  output.Write("text: " + boundary.ShownOnOneLine(BytesToText(result).View()) + "\nlist: ");
   output.Write(list.View());
-  output.Write("\ncode: " + boundary.ShownOnOneLine(code_line.View(), Backslashes::kKept) + '\n');
+  output.Write("\ncode: " + boundary.ShownOnOneLine(code_line.View()) + '\n');
 }
 
 }  // namespace strcrypt::cli

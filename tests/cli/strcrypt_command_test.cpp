@@ -284,9 +284,12 @@ TEST_F(Strcrypt, AllShowsControlBytesEscapedOnExactlyThreeLines) {
       {"a\nb", "a\\nb"},
       {"tab\there\r\n", "tab\\there\\r\\n"},
       {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
-      {"C:\\dir", "C:\\\\dir"},       // a backslash is escaped, so that escapes are unambiguous
-      {"\x81\x5c", "乗"},             // ... but not the second byte of a character
-      {"\x81\n", "\xEF\xBF\xBD\\n"},  // a broken character does not swallow the escape
+      {"C:\\dir", "C:\\\\dir"},  // a backslash is escaped, so that escapes are unambiguous
+      {"\x81\x5c", "乗"},        // ... but not the second byte of a character
+      {"\x81\n", "\\x81\\n"},    // a broken character does not swallow the escape
+      // A pair in the lead and trail ranges that is no character hides no backslash.
+      {"\xA1\x5C\x6E", "\\xa1\\\\n"},
+      {"\xFF\x80", "\\xff€"},
       {"\xC4\xE3\t\xBA\xC3", "你\\t好"},
   };
   for (const Case& c : cases) {
@@ -305,12 +308,49 @@ TEST_F(Strcrypt, AllShowsControlBytesEscapedOnExactlyThreeLines) {
   }
 }
 
-TEST_F(Strcrypt, AllKeepsTheCodeLinePasteableAndOnItsLine) {
-  // RC4 of "x" under that password is the byte 68 (pycryptodome).
-  const Outcome outcome = Run({"encrypt", "-a", "rc4", "-p", "a\\b\tc", "x"});
-  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 3) << outcome.out;
-  EXPECT_NE(outcome.out.find("code: 到文本 (解密数据 ({68},a\\b\\tc,2 ))\n"), std::string::npos)
-      << outcome.out;
+// The code line of -f all reads back as exactly one password: a typed backslash and an escape
+// must not look alike. -f code gives the line as it is, to paste.
+TEST_F(Strcrypt, AllShowsTheCodeLineOnItsLineWithAnUnambiguousPassword) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\\b\tc", "a\\\\b\\tc"},
+      {"a\\nb", "a\\\\nb"},
+      {"a\nb", "a\\nb"},
+  };
+  for (const auto& [password, shown] : cases) {
+    const Outcome outcome = Run({"encrypt", "-a", "rc4", "-p", password, "x"});
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 3) << outcome.out;
+    EXPECT_NE(outcome.out.find("\ncode: 到文本 (解密数据 ({"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with("}," + shown + ",2 ))\n")) << outcome.out;
+  }
+  EXPECT_TRUE(Run({"encrypt", "-a", "rc4", "-p", "a\\b", "-f", "code", "x"})
+                  .out.ends_with("},a\\b,2 ))\n"));
+}
+
+// Whatever bytes the input, an option or a file name brings into a message, the message stays
+// one line and no control byte reaches the terminal.
+TEST_F(Strcrypt, MessagesStayOneLineWithControlBytesEscaped) {
+  const std::string head =
+      "\xE5\x88\xB0\xE6\x96\x87\xE6\x9C\xAC (\xE8\xA7\xA3\xE5\xAF\x86"
+      "\xE6\x95\xB0\xE6\x8D\xAE (";  // 到文本 (解密数据 (
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"decrypt", head + "{1},pw,\x1b[31m ))"}, "\"\\x1b[31m\" is not a number"},
+      {{"decrypt", head + "{1},pw,1\nstrcrypt: forged ))"}, "\\nstrcrypt: forged"},
+      {{"encrypt", "--encoding", "x\ny", "t"}, "unknown encoding: x\\ny"},
+      {{"encrypt", "--password-file", "/nonexistent/a\nb", "t"},
+       "password file /nonexistent/a\\nb"},
+      {{"encrypt", "-f", "\x1b[2J", "t"}, "\\x1b[2J"},
+  };
+  for (const auto& [arguments, fragment] : cases) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_TRUE(outcome.err.starts_with("strcrypt: ")) << outcome.err;
+    EXPECT_NE(outcome.err.find(fragment), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count_if(outcome.err.begin(), outcome.err.end(),
+                            [](char c) { return c == '\n' || c == '\x1b'; }),
+              1)
+        << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with("\n"));
+  }
 }
 
 TEST_F(Strcrypt, ListIsTheWholeByteListForLargeResults) {
