@@ -1,5 +1,7 @@
 #include "cli/gbk_boundary.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "cli/command_input.hpp"
@@ -18,6 +20,20 @@ std::string HexCodePoint(char32_t code_point) {
   return text.str();
 }
 
+// Whether `encoding` writes ASCII as ASCII and the rest without control bytes, as the command's
+// lines, escapes and delimiters need: UTF-16 would put zero bytes into every line, and
+// ISO-2022-CN escape sequences and shifts around each Chinese character.
+bool IsAsciiCompatible(const std::string& encoding) {
+  std::string ascii = "\t\n\r";
+  for (char c = ' '; c < 0x7F; ++c) ascii.push_back(c);
+  if (DecodeFromGbk(ascii, encoding) != ascii) return false;
+  const std::optional<std::string> chinese = DecodeFromGbk("\xC4\xE3\xBA\xC3", encoding);  // 你好
+  return chinese && std::none_of(chinese->begin(), chinese->end(), [](char c) {
+           const auto byte = static_cast<unsigned char>(c);
+           return byte < 0x20 || byte == 0x7F;
+         });
+}
+
 }  // namespace
 
 Failure ConversionFailure(const GbkEncodeError& error, const std::string& what,
@@ -32,6 +48,10 @@ Failure ConversionFailure(const GbkEncodeError& error, const std::string& what,
 
 GbkBoundary::GbkBoundary(std::string encoding) : encoding_(std::move(encoding)) {
   if (!IsKnownEncoding(encoding_)) throw Failure{kUsageError, "unknown encoding: " + encoding_};
+  if (!IsAsciiCompatible(encoding_)) {
+    throw Failure{kUsageError, "encoding " + encoding_ +
+                                   " is not ASCII-compatible: use one such as UTF-8 or GBK"};
+  }
 }
 
 bool GbkBoundary::PassesBytes() const { return IsGbkName(encoding_); }

@@ -14,7 +14,7 @@ namespace strcrypt::cli {
 // locale's or --encoding's), while every value it works on is GBK. Failures end the run.
 class GbkBoundary {
  public:
-  // Refuses an encoding this system cannot convert.
+  // Refuses an encoding this system cannot convert, and one that is not ASCII-compatible.
   explicit GbkBoundary(std::string encoding);
 
   // GBK bytes keep their storage; other encodings are converted. A character GBK cannot hold,

@@ -326,6 +326,23 @@ TEST_F(Strcrypt, AllShowsTheCodeLineOnItsLineWithAnUnambiguousPassword) {
                   .out.ends_with("},a\\b,2 ))\n"));
 }
 
+// Output that mixed encodings, zero bytes and shift sequences would be no line of text.
+TEST_F(Strcrypt, EncodingsThatAreNotAsciiCompatibleAreRefused) {
+  for (const char* encoding : {"UTF-16LE", "UTF-16", "UTF-32BE", "ISO-2022-CN", "UTF-7"}) {
+    const Outcome outcome = Run({"encrypt", "--encoding", encoding, "-p", "k", "x"});
+    EXPECT_EQ(outcome.status, kUsageError) << encoding;
+    EXPECT_EQ(outcome.out, "");
+#ifndef _WIN32  // Windows knows UTF-8 and GBK only: the others are unknown there
+    EXPECT_EQ(outcome.err, "strcrypt: encoding " + std::string(encoding) +
+                               " is not ASCII-compatible: use one such as UTF-8 or GBK\n");
+#endif
+  }
+  for (const char* encoding : {"UTF-8", "gbk"}) {
+    EXPECT_EQ(Run({"encrypt", "--encoding", encoding, "-p", "k", "x"}).status, kSuccess)
+        << encoding;
+  }
+}
+
 // Whatever bytes the input, an option or a file name brings into a message, the message stays
 // one line and no control byte reaches the terminal.
 TEST_F(Strcrypt, MessagesStayOneLineWithControlBytesEscaped) {
