@@ -1,6 +1,7 @@
 #include "cli/gbk_boundary.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <sstream>
 
@@ -18,6 +19,17 @@ std::string HexCodePoint(char32_t code_point) {
   text.fill('0');
   text << static_cast<std::uint32_t>(code_point);
   return text.str();
+}
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsUtf8Name(std::string_view encoding) {
+  std::string name;
+  for (const char c : encoding) {
+    if (c != '-' && c != '_')
+      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  }
+  return name == "UTF8";
 }
 
 // Whether `encoding` writes ASCII as ASCII and the rest without control bytes, as the command's
@@ -66,6 +78,13 @@ Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
   }
   if (input.size() > kLargestByteString) throw TooLarge(what, kLargestByteString);
   return input;
+}
+
+Bytes GbkBoundary::InputToGbk(Bytes input, const std::string& what) const {
+  if (IsUtf8Name(encoding_) && input.starts_with(kUtf8ByteOrderMark)) {
+    input.erase(0, kUtf8ByteOrderMark.size());
+  }
+  return ToGbk(std::move(input), what);
 }
 
 Text GbkBoundary::ToGbkText(std::string_view text, const std::string& what) const {

@@ -21,6 +21,9 @@ class GbkBoundary {
   // bytes that are not valid in the encoding and a result too large for a value end the run,
   // naming `what`.
   Bytes ToGbk(Bytes input, const std::string& what) const;
+  // The same for the text, list or code line a command reads: one leading byte-order mark of
+  // UTF-8 input is skipped, as editors on Windows save one.
+  Bytes InputToGbk(Bytes input, const std::string& what) const;
   // The same for a text, which must not hold a zero byte.
   Text ToGbkText(std::string_view text, const std::string& what) const;
 

@@ -326,6 +326,42 @@ TEST_F(Strcrypt, AllShowsTheCodeLineOnItsLineWithAnUnambiguousPassword) {
                   .out.ends_with("},a\\b,2 ))\n"));
 }
 
+// Editors on Windows start a UTF-8 file with a byte-order mark: one is skipped, as most tools
+// that read text skip it. In GBK those bytes are text.
+TEST_F(Strcrypt, OneLeadingUtf8ByteOrderMarkIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(Run({"encrypt", "-p", "123", "-f", "list"}, bom + "hello").out, kHelloDes + "\n");
+  EXPECT_EQ(Run({"encrypt", "-p", "123", "-f", "list", bom + "hello"}).out, kHelloDes + "\n");
+  EXPECT_EQ(Run({"decrypt", "-p", "123", "-f", "text"}, bom + kHelloDes + "\n").out, "hello\n");
+  const std::string line = Run({"encrypt", "-p", "123", "-f", "code", "hello"}).out;
+  EXPECT_EQ(Run({"decrypt", "-f", "text"}, bom + line).out, "hello\n");
+
+  const Outcome twice = Run({"encrypt", "-p", "123"}, bom + bom + "hello");
+  EXPECT_EQ(twice.status, kUsageError);
+  EXPECT_EQ(twice.err, "strcrypt: character 1 of the text, U+FEFF, has no GBK form\n");
+  const Outcome gbk =
+      Run({"encrypt", "--encoding", "gbk", "-p", "123", "-f", "list"}, bom + "hello");
+  EXPECT_NE(gbk.out, kHelloDes + "\n");
+}
+
+// The window stores a line break as CR LF; --crlf makes a file's text encrypt as the same text
+// typed there, and without it the bytes stay as they are.
+TEST_F(Strcrypt, CrlfMakesLoneLineFeedsTheWindowsLineBreaks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\nb", "a\r\nb"},     {"a\r\nb", "a\r\nb"},   {"\n\n", "\r\n\r\n"},
+      {"a\rb\n", "a\rb\r\n"}, {"\r\n\n", "\r\n\r\n"}, {"no breaks", "no breaks"},
+  };
+  for (const auto& [text, as_typed] : cases) {
+    const Outcome crlf = Run({"encrypt", "--crlf", "-p", "k", "-f", "list"}, text);
+    ASSERT_EQ(crlf.status, kSuccess) << crlf.err;
+    EXPECT_EQ(crlf.out, Run({"encrypt", "-p", "k", "-f", "list"}, as_typed).out) << text;
+    const Outcome back = Run({"decrypt", "-p", "k", "--encoding", "gbk", "-f", "text"}, crlf.out);
+    EXPECT_EQ(back.out, (text == "no breaks" ? "nobreaks" : as_typed) + "\n");
+  }
+  EXPECT_NE(Run({"encrypt", "-p", "k", "-f", "list"}, "a\nb").out,
+            Run({"encrypt", "-p", "k", "-f", "list"}, "a\r\nb").out);
+}
+
 // Output that mixed encodings, zero bytes and shift sequences would be no line of text.
 TEST_F(Strcrypt, EncodingsThatAreNotAsciiCompatibleAreRefused) {
   for (const char* encoding : {"UTF-16LE", "UTF-16", "UTF-32BE", "ISO-2022-CN", "UTF-7"}) {
