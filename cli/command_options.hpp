@@ -20,6 +20,7 @@ struct Options {
   std::string encoding;
   std::string input_form = "auto";
   bool keep_spaces = false;
+  bool crlf = false;
   bool force = false;
   bool password_given = false;
   bool password_file_given = false;

@@ -1,8 +1,8 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include <windows.h>
-
 #include "cli/console_output_win32.hpp"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <system_error>

@@ -1,5 +1,8 @@
 #include "cli/gbk_boundary.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -21,6 +24,31 @@ std::string HexCodePoint(char32_t code_point) {
   return text.str();
 }
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsUtf8Name(std::string_view encoding) {
+  std::string name;
+  for (const char c : encoding) {
+    if (c != '-' && c != '_')
+      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  }
+  return name == "UTF8";
+}
+
+// Whether `encoding` writes ASCII as ASCII and the rest without control bytes, as the command's
+// lines, escapes and delimiters need: UTF-16 would put zero bytes into every line, and
+// ISO-2022-CN escape sequences and shifts around each Chinese character.
+bool IsAsciiCompatible(const std::string& encoding) {
+  std::string ascii = "\t\n\r";
+  for (char c = ' '; c < 0x7F; ++c) ascii.push_back(c);
+  if (DecodeFromGbk(ascii, encoding) != ascii) return false;
+  const std::optional<std::string> chinese = DecodeFromGbk("\xC4\xE3\xBA\xC3", encoding);  // 你好
+  return chinese && std::none_of(chinese->begin(), chinese->end(), [](char c) {
+           const auto byte = static_cast<unsigned char>(c);
+           return byte < 0x20 || byte == 0x7F;
+         });
+}
+
 }  // namespace
 
 Failure ConversionFailure(const GbkEncodeError& error, const std::string& what,
@@ -35,51 +63,82 @@ Failure ConversionFailure(const GbkEncodeError& error, const std::string& what,
 
 GbkBoundary::GbkBoundary(std::string encoding) : encoding_(std::move(encoding)) {
   if (!IsKnownEncoding(encoding_)) throw Failure{kUsageError, "unknown encoding: " + encoding_};
+  if (!IsAsciiCompatible(encoding_)) {
+    throw Failure{kUsageError, "encoding " + encoding_ +
+                                   " is not ASCII-compatible: use one such as UTF-8 or GBK"};
+  }
 }
 
 bool GbkBoundary::PassesBytes() const { return IsGbkName(encoding_); }
 
-Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
-  if (!PassesBytes()) {
-    // No longer than the input for UTF-8, with room for what DES adds.
-    Bytes gbk;
-    gbk.reserve(input.size() + kLargestGrowth);
-    ConvertToGbk(input, what, [&gbk](std::string_view piece) { gbk.append(piece); });
-    input = std::move(gbk);
-  }
-  if (input.size() > kLargestByteString) throw TooLarge(what, kLargestByteString);
-  return input;
-}
-
-// The pieces of one input on their way to GBK.
+// The pieces of one text on their way to GBK.
 class GbkBoundary::Conversion {
  public:
-  Conversion(const std::string& encoding, const std::string& what)
-      : encoder_(encoding, OnUnencodable::kFail), encoding_(encoding), what_(what) {}
+  enum class Mark { kSkipped, kKept };
+
+  Conversion(const std::string& encoding, const std::string& what, Mark mark)
+      : encoder_(encoding, OnUnencodable::kFail),
+        encoding_(encoding),
+        what_(what),
+        start_seen_(mark == Mark::kKept || !IsUtf8Name(encoding)) {}
 
   void Feed(std::string_view text, const std::function<void(std::string_view gbk)>& take) {
+    if (start_seen_) return Convert(text, take);
+    // The mark may be cut between two reads: its first bytes wait for the rest.
+    start_.append(text);
+    if (start_.size() < kUtf8ByteOrderMark.size() && kUtf8ByteOrderMark.starts_with(start_)) {
+      return;
+    }
+    start_seen_ = true;
+    const std::string start = std::move(start_);
+    std::string_view rest = start;
+    if (rest.starts_with(kUtf8ByteOrderMark)) rest.remove_prefix(kUtf8ByteOrderMark.size());
+    Convert(rest, take);
+  }
+  void Finish(const std::function<void(std::string_view gbk)>& take) {
+    if (!start_seen_) {
+      start_seen_ = true;
+      Convert(start_, take);
+    }
+    if (!encoder_.Finish()) Fail();
+  }
+
+ private:
+  void Convert(std::string_view text, const std::function<void(std::string_view gbk)>& take) {
     gbk_.clear();
     const bool converted = encoder_.Feed(text, gbk_);
     // The characters before an error are not handed on: they would only be thrown away.
     if (!converted) Fail();
     if (!gbk_.empty()) take(gbk_);
   }
-  void Finish() {
-    if (!encoder_.Finish()) Fail();
-  }
-
- private:
   [[noreturn]] void Fail() const { throw ConversionFailure(*encoder_.Error(), what_, encoding_); }
 
   GbkEncoder encoder_;
   std::string gbk_;
   const std::string& encoding_;
   const std::string& what_;
+  bool start_seen_;
+  std::string start_;  // the first bytes, while they may be a byte-order mark
 };
+
+Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
+  if (!PassesBytes()) {
+    // No longer than the input for UTF-8, with room for what DES adds.
+    Bytes gbk;
+    gbk.reserve(input.size() + kLargestGrowth);
+    const auto take = [&gbk](std::string_view piece) { gbk.append(piece); };
+    Conversion conversion(encoding_, what, Conversion::Mark::kKept);
+    conversion.Feed(input, take);
+    conversion.Finish(take);
+    input = std::move(gbk);
+  }
+  if (input.size() > kLargestByteString) throw TooLarge(what, kLargestByteString);
+  return input;
+}
 
 void GbkBoundary::ReadToGbk(std::streambuf& in, const std::string& what,
                             const std::function<void(std::string_view gbk)>& take) const {
-  Conversion conversion(encoding_, what);
+  Conversion conversion(encoding_, what, Conversion::Mark::kSkipped);
   std::string piece(kReadPiece, '\0');
   for (;;) {
     std::streamsize got = 0;
@@ -91,14 +150,14 @@ void GbkBoundary::ReadToGbk(std::streambuf& in, const std::string& what,
     if (got <= 0) break;
     conversion.Feed(std::string_view(piece).substr(0, static_cast<std::size_t>(got)), take);
   }
-  conversion.Finish();
+  conversion.Finish(take);
 }
 
 void GbkBoundary::ConvertToGbk(std::string_view text, const std::string& what,
                                const std::function<void(std::string_view gbk)>& take) const {
-  Conversion conversion(encoding_, what);
+  Conversion conversion(encoding_, what, Conversion::Mark::kSkipped);
   conversion.Feed(text, take);
-  conversion.Finish();
+  conversion.Finish(take);
 }
 
 void GbkBoundary::WriteShown(std::string_view gbk,
@@ -126,8 +185,8 @@ std::string GbkBoundary::Shown(std::string_view gbk) const {
   return DecodeFromGbk(gbk, encoding_).value_or(std::string());
 }
 
-std::string GbkBoundary::ShownOnOneLine(std::string_view gbk, Backslashes backslashes) const {
-  return OnOneLine(gbk, backslashes, [this](std::string_view piece) { return Shown(piece); });
+std::string GbkBoundary::ShownOnOneLine(std::string_view gbk) const {
+  return OnOneLine(gbk, [this](std::string_view piece) { return Shown(piece); });
 }
 
 }  // namespace strcrypt::cli

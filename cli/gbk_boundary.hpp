@@ -20,7 +20,7 @@ inline constexpr std::size_t kReadPiece = std::size_t{1} << 16;
 // locale's or --encoding's), while every value it works on is GBK. Failures end the run.
 class GbkBoundary {
  public:
-  // Refuses an encoding this system cannot convert.
+  // Refuses an encoding this system cannot convert, and one that is not ASCII-compatible.
   explicit GbkBoundary(std::string encoding);
 
   // GBK bytes keep their storage; other encodings are converted. A character GBK cannot hold,
@@ -32,14 +32,16 @@ class GbkBoundary {
 
   std::string Shown(std::string_view gbk) const;
   // Shown on one line: see OnOneLine.
-  std::string ShownOnOneLine(std::string_view gbk, Backslashes backslashes) const;
+  std::string ShownOnOneLine(std::string_view gbk) const;
 
   // Whether GBK bytes cross unchanged, so that an input's size is its final size.
   bool PassesBytes() const;
 
-  // `in` read to its end a piece at a time, each piece's GBK form handed to `take` as soon as
-  // it is converted, so that the input is never held in both encodings. Errors end the run as
-  // ToGbk's do, naming `what`; a character cut between two reads is carried over.
+  // The text, list or code line a command reads: `in` read to its end a piece at a time, each
+  // piece's GBK form handed to `take` as soon as it is converted, so that the input is never
+  // held in both encodings. Errors end the run as ToGbk's do, naming `what`; a character cut
+  // between two reads is carried over. One leading byte-order mark of UTF-8 input is skipped,
+  // as editors on Windows save one.
   void ReadToGbk(std::streambuf& in, const std::string& what,
                  const std::function<void(std::string_view gbk)>& take) const;
   // `text` converted in one piece, handed to `take` likewise.

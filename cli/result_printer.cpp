@@ -44,15 +44,14 @@ void PrintResult(const CommandContext& context, const ByteString& result, Cipher
     output.Write(boundary.Shown(line_end.View()) + '\n');
     return;
   }
-  // Read line by line: no value may break its line or send control bytes to the terminal.
-  // The code line keeps its backslashes, so that it can still be pasted.
-  output.Write(
-      "text: " + boundary.ShownOnOneLine(BytesToText(result).View(), Backslashes::kEscaped) +
-      "\nlist: ");
+  // Read line by line: no value may break its line or send control bytes to the terminal, and
+  // each line reads back as exactly one byte string, so the password's backslashes are escaped
+  // too (-f code gives the line as it is, to paste).
+  output.Write("text: " + boundary.ShownOnOneLine(BytesToText(result).View()) + "\nlist: ");
   WriteByteList(result.View(), write);
-  output.Write("\ncode: " + boundary.ShownOnOneLine(head, Backslashes::kKept));
+  output.Write("\ncode: " + boundary.ShownOnOneLine(head));
   WriteByteList(result.View(), write);
-  output.Write(boundary.ShownOnOneLine(line_end.View(), Backslashes::kKept) + '\n');
+  output.Write(boundary.ShownOnOneLine(line_end.View()) + '\n');
 }
 
 }  // namespace strcrypt::cli

@@ -6,6 +6,7 @@
 #include "cli/command_context.hpp"
 #include "cli/decrypt_command.hpp"
 #include "cli/encrypt_command.hpp"
+#include "cli/line_output.hpp"
 #include "cli/result_printer.hpp"
 
 namespace strcrypt::cli {
@@ -21,7 +22,7 @@ std::string ParserMessage(std::string message) {
   if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z') {
     message[0] = static_cast<char>(message[0] - 'A' + 'a');
   }
-  return message;
+  return OneLineMessage(message);
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
 }
 
 int ReportFailure(const Failure& failure, std::ostream& err) {
-  err << "strcrypt: " << failure.message << '\n';
+  err << "strcrypt: " << OneLineMessage(failure.message) << '\n';
   return failure.status;
 }
 

@@ -48,15 +48,6 @@ ByteString TextToBytes(const Text& text) { return ByteString::FromBytes(text.Vie
 
 Text BytesToText(const ByteString& bytes) { return Text::FromBytes(bytes.View()); }
 
-std::int32_t ByteLength(const ByteString& bytes) {
-  return static_cast<std::int32_t>(bytes.View().size());
-}
-
-std::int32_t ByteAt(const ByteString& bytes, std::int32_t position) {
-  if (position < 1 || position > ByteLength(bytes)) return 0;
-  return static_cast<unsigned char>(bytes.View()[static_cast<std::size_t>(position) - 1]);
-}
-
 Text IntToText(std::int32_t value) {
   char digits[16];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);

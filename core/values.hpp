@@ -56,7 +56,6 @@ class TextBuilder {
  public:
   TextBuilder() = default;
   explicit TextBuilder(Text start) : bytes_(std::move(start.bytes_)) {}
-  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   TextBuilder& Append(std::string_view bytes);
   TextBuilder& Append(char byte) {
     if (byte != '\0') bytes_.push_back(byte);
@@ -91,9 +90,6 @@ void RemoveAllSpacesInPlace(Bytes& bytes);
 
 ByteString TextToBytes(const Text& text);
 Text BytesToText(const ByteString& bytes);
-std::int32_t ByteLength(const ByteString& bytes);
-// The unsigned byte value at `position`, counted from 1; 0 outside the string.
-std::int32_t ByteAt(const ByteString& bytes, std::int32_t position);
 Text IntToText(std::int32_t value);
 
 // A fresh Text of all operands in order. Passing the first operand as an rvalue lets the
