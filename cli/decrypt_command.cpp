@@ -63,8 +63,8 @@ int RunDecrypt(const CommandContext& context) {
   }
   const ParsedResult parsed = ParseInput(
       options.input_form,
-      context.boundary.InputToGbk(ReadCommandInput(options, context.in, "the input", kNoEarlyLimit),
-                                  "the input"));
+      context.boundary.InputToGbk(
+          ReadCommandInput(options, context.in, "the input", kLargestListInput), "the input"));
   const CipherKind kind = options.algorithm.empty() ? parsed.kind.value_or(kDesKind) : chosen_kind;
   const Text password = ChoosePassword(context, parsed.password);
   // In place as well: a working copy that cannot be had must end as running out of memory,

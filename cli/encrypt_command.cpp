@@ -51,7 +51,7 @@ int RunEncrypt(const CommandContext& context) {
   // Bytes taken as they are keep their count: too many of them are refused unread.
   const bool final_size = context.boundary.PassesBytes() && options.keep_spaces && !options.crlf;
   Bytes text = context.boundary.InputToGbk(
-      ReadCommandInput(options, context.in, "the text", final_size ? largest : kNoEarlyLimit),
+      ReadCommandInput(options, context.in, "the text", final_size ? largest : kLargestByteString),
       "the text");
   if (options.crlf) LoneLineFeedsToCrLf(text);
   if (!options.keep_spaces) RemoveAllSpacesInPlace(text);

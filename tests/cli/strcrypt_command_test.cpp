@@ -362,6 +362,24 @@ TEST_F(Strcrypt, CrlfMakesLoneLineFeedsTheWindowsLineBreaks) {
             Run({"encrypt", "-p", "k", "-f", "list"}, "a\r\nb").out);
 }
 
+// A wrong file given as the password file (a device without end) is refused once it is larger
+// than any password could be, not read until memory runs out.
+TEST_F(Strcrypt, APasswordFileIsReadOnlyUpToASaneSize) {
+#ifndef _WIN32
+  const Outcome endless = Run({"encrypt", "--password-file", "/dev/zero", "x"});
+  EXPECT_EQ(endless.status, kUsageError);
+  EXPECT_EQ(endless.err,
+            "strcrypt: the password file /dev/zero is larger than 1048576 bytes, the most a "
+            "password file may be\n");
+#endif
+  const auto file = std::filesystem::temp_directory_path() / "strcrypt_large_password_test";
+  std::ofstream(file, std::ios::binary) << std::string(1 << 20, 'p');
+  EXPECT_EQ(Run({"encrypt", "--password-file", file.string(), "x"}).status, kSuccess);
+  std::ofstream(file, std::ios::binary | std::ios::app) << 'p';
+  EXPECT_EQ(Run({"encrypt", "--password-file", file.string(), "x"}).status, kUsageError);
+  std::filesystem::remove(file);
+}
+
 // Output that mixed encodings, zero bytes and shift sequences would be no line of text.
 TEST_F(Strcrypt, EncodingsThatAreNotAsciiCompatibleAreRefused) {
   for (const char* encoding : {"UTF-16LE", "UTF-16", "UTF-32BE", "ISO-2022-CN", "UTF-7"}) {
