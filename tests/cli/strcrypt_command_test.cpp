@@ -287,8 +287,10 @@ TEST_F(Strcrypt, AllShowsControlBytesEscapedOnExactlyThreeLines) {
       {"C:\\dir", "C:\\\\dir"},  // a backslash is escaped, so that escapes are unambiguous
       {"\x81\x5c", "乗"},        // ... but not the second byte of a character
       {"\x81\n", "\\x81\\n"},    // a broken character does not swallow the escape
-      // A pair in the lead and trail ranges that is no character hides no backslash.
+  // A pair in the lead and trail ranges that is no character hides no backslash.
+#ifndef _WIN32  // code page 936 makes this pair a private-use character: there it is one
       {"\xA1\x5C\x6E", "\\xa1\\\\n"},
+#endif
       {"\xFF\x80", "\\xff€"},
       {"\xC4\xE3\t\xBA\xC3", "你\\t好"},
   };
