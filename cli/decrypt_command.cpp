@@ -1,9 +1,8 @@
-#include "cli/decrypt_command.hpp"
-
 #include <CLI/CLI.hpp>
 #include <variant>
 
 #include "cli/command_input.hpp"
+#include "cli/commands.hpp"
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
 #include "core/data_cipher.hpp"
