@@ -9,18 +9,24 @@
 namespace strcrypt::cli {
 
 Failure TooLarge(const std::string& what, std::size_t largest) {
-  return Failure{
-      kUsageError,
-      what + " is larger than " + std::to_string(largest) + " bytes, the most " +
-          (largest == LargestData(kDesKind) ? "DES encryption takes" : "a value can hold")};
+  const char* limit = largest == LargestData(kDesKind)  ? "DES encryption takes"
+                      : largest == kLargestListInput    ? "a byte list or code line can be"
+                      : largest == kLargestPasswordFile ? "a password file may be"
+                                                        : "a value can hold";
+  return Failure{kUsageError,
+                 what + " is larger than " + std::to_string(largest) + " bytes, the most " + limit};
 }
 
-Bytes ReadAllOf(std::streambuf& in, const std::string& what, std::size_t spare) {
+Bytes ReadAllOf(std::streambuf& in, const std::string& what, std::size_t spare,
+                std::size_t largest) {
+  Bytes all;
   try {
-    return ReadAll(in, spare);
+    all = ReadAll(in, spare, largest);
   } catch (const std::system_error& error) {
     throw Failure{kUsageError, "cannot read " + what + ": " + error.code().message()};
   }
+  if (all.size() > largest) throw TooLarge(what, largest);
+  return all;
 }
 
 namespace {
@@ -46,11 +52,11 @@ Bytes ReadCommandInput(const Options& options, std::istream& in, const std::stri
   if (!ReadsStandardInput(options)) return Bytes(options.operand);
   RefuseUnread(in, what, largest);
   // Room for what DES adds, so that it can frame the input where it is.
-  return ReadAllOf(*in.rdbuf(), "standard input", kLargestGrowth);
+  return ReadAllOf(*in.rdbuf(), "standard input", kLargestGrowth, largest);
 }
 
 void ReadGbkInputPieces(const CommandContext& context, const std::string& what, std::size_t largest,
-                        const std::function<void(std::string_view gbk)>& take) {
+                        const std::function<bool(std::string_view gbk)>& take) {
   const GbkBoundary& boundary = context.boundary;
   if (!ReadsStandardInput(context.options)) {
     boundary.ConvertToGbk(context.options.operand, what, take);
@@ -70,6 +76,7 @@ Bytes ReadGbkInput(const CommandContext& context, const std::string& what, std::
   ReadGbkInputPieces(context, what, largest, [&](std::string_view piece) {
     if (piece.size() > largest - gbk.size()) throw TooLarge(what, largest);
     gbk.append(piece);
+    return true;
   });
   if (gbk.capacity() < gbk.size() + kLargestGrowth) gbk.reserve(gbk.size() + kLargestGrowth);
   return gbk;

@@ -1,9 +1,8 @@
-#include "cli/decrypt_command.hpp"
-
 #include <CLI/CLI.hpp>
 #include <variant>
 
 #include "cli/command_input.hpp"
+#include "cli/commands.hpp"
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
 #include "core/data_cipher.hpp"
@@ -20,10 +19,15 @@ ParsedResult ParseInput(const CommandContext& context) {
   ResultReader reader(form == "list"   ? ResultForm::kByteList
                       : form == "line" ? ResultForm::kCodeLine
                                        : ResultForm::kEither);
-  // Read to the end even once the text is known to be wrong: an input that is not valid in its
-  // encoding is told as such, wherever the first fault is.
-  ReadGbkInputPieces(context, "the input", kNoEarlyLimit,
-                     [&reader](std::string_view gbk) { reader.Feed(gbk); });
+  // Reading stops at the first fault, in the encoding or in the list, so that an endless wrong
+  // input (such as /dev/zero) ends at once; an endless right-looking one ends at the most a list
+  // can be.
+  std::size_t read = 0;
+  ReadGbkInputPieces(context, "the input", kLargestListInput, [&](std::string_view gbk) {
+    read += gbk.size();
+    if (read > kLargestListInput) throw TooLarge("the input", kLargestListInput);
+    return reader.Feed(gbk);
+  });
   ParseOutcome parsed = reader.Finish();
   if (auto* error = std::get_if<ParseError>(&parsed)) {
     throw Failure{kUsageError, error->unrecognised

@@ -1,8 +1,7 @@
-#include "cli/encrypt_command.hpp"
-
 #include <CLI/CLI.hpp>
 
 #include "cli/command_input.hpp"
+#include "cli/commands.hpp"
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
 #include "core/data_cipher.hpp"

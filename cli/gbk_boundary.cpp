@@ -82,34 +82,35 @@ class GbkBoundary::Conversion {
         what_(what),
         start_seen_(mark == Mark::kKept || !IsUtf8Name(encoding)) {}
 
-  void Feed(std::string_view text, const std::function<void(std::string_view gbk)>& take) {
+  // False when `take` wants no more.
+  bool Feed(std::string_view text, const std::function<bool(std::string_view gbk)>& take) {
     if (start_seen_) return Convert(text, take);
     // The mark may be cut between two reads: its first bytes wait for the rest.
     start_.append(text);
     if (start_.size() < kUtf8ByteOrderMark.size() && kUtf8ByteOrderMark.starts_with(start_)) {
-      return;
+      return true;
     }
     start_seen_ = true;
     const std::string start = std::move(start_);
     std::string_view rest = start;
     if (rest.starts_with(kUtf8ByteOrderMark)) rest.remove_prefix(kUtf8ByteOrderMark.size());
-    Convert(rest, take);
+    return Convert(rest, take);
   }
-  void Finish(const std::function<void(std::string_view gbk)>& take) {
+  void Finish(const std::function<bool(std::string_view gbk)>& take) {
     if (!start_seen_) {
       start_seen_ = true;
-      Convert(start_, take);
+      if (!Convert(start_, take)) return;
     }
     if (!encoder_.Finish()) Fail();
   }
 
  private:
-  void Convert(std::string_view text, const std::function<void(std::string_view gbk)>& take) {
+  bool Convert(std::string_view text, const std::function<bool(std::string_view gbk)>& take) {
     gbk_.clear();
     const bool converted = encoder_.Feed(text, gbk_);
     // The characters before an error are not handed on: they would only be thrown away.
     if (!converted) Fail();
-    if (!gbk_.empty()) take(gbk_);
+    return gbk_.empty() || take(gbk_);
   }
   [[noreturn]] void Fail() const { throw ConversionFailure(*encoder_.Error(), what_, encoding_); }
 
@@ -126,7 +127,10 @@ Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
     // No longer than the input for UTF-8, with room for what DES adds.
     Bytes gbk;
     gbk.reserve(input.size() + kLargestGrowth);
-    const auto take = [&gbk](std::string_view piece) { gbk.append(piece); };
+    const auto take = [&gbk](std::string_view piece) {
+      gbk.append(piece);
+      return true;
+    };
     Conversion conversion(encoding_, what, Conversion::Mark::kKept);
     conversion.Feed(input, take);
     conversion.Finish(take);
@@ -137,7 +141,7 @@ Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
 }
 
 void GbkBoundary::ReadToGbk(std::streambuf& in, const std::string& what,
-                            const std::function<void(std::string_view gbk)>& take) const {
+                            const std::function<bool(std::string_view gbk)>& take) const {
   Conversion conversion(encoding_, what, Conversion::Mark::kSkipped);
   std::string piece(kReadPiece, '\0');
   for (;;) {
@@ -148,16 +152,17 @@ void GbkBoundary::ReadToGbk(std::streambuf& in, const std::string& what,
       throw Failure{kUsageError, "cannot read standard input: " + error.code().message()};
     }
     if (got <= 0) break;
-    conversion.Feed(std::string_view(piece).substr(0, static_cast<std::size_t>(got)), take);
+    if (!conversion.Feed(std::string_view(piece).substr(0, static_cast<std::size_t>(got)), take)) {
+      return;
+    }
   }
   conversion.Finish(take);
 }
 
 void GbkBoundary::ConvertToGbk(std::string_view text, const std::string& what,
-                               const std::function<void(std::string_view gbk)>& take) const {
+                               const std::function<bool(std::string_view gbk)>& take) const {
   Conversion conversion(encoding_, what, Conversion::Mark::kSkipped);
-  conversion.Feed(text, take);
-  conversion.Finish(take);
+  if (conversion.Feed(text, take)) conversion.Finish(take);
 }
 
 void GbkBoundary::WriteShown(std::string_view gbk,

@@ -42,11 +42,12 @@ class GbkBoundary {
   // held in both encodings. Errors end the run as ToGbk's do, naming `what`; a character cut
   // between two reads is carried over. One leading byte-order mark of UTF-8 input is skipped,
   // as editors on Windows save one.
+  // Reading stops early when `take` returns false.
   void ReadToGbk(std::streambuf& in, const std::string& what,
-                 const std::function<void(std::string_view gbk)>& take) const;
+                 const std::function<bool(std::string_view gbk)>& take) const;
   // `text` converted in one piece, handed to `take` likewise.
   void ConvertToGbk(std::string_view text, const std::string& what,
-                    const std::function<void(std::string_view gbk)>& take) const;
+                    const std::function<bool(std::string_view gbk)>& take) const;
   // Writes the text form of `gbk` a piece at a time, as Shown has it.
   void WriteShown(std::string_view gbk,
                   const std::function<void(std::string_view text)>& write) const;

@@ -33,7 +33,7 @@ std::string PasswordFileContent(const std::string& name) {
                                    (reason != 0 ? ": " + std::generic_category().message(reason)
                                                 : std::string())};
   }
-  std::string content(ReadAllOf(*file.rdbuf(), what, 0));
+  std::string content(ReadAllOf(*file.rdbuf(), what, 0, kLargestPasswordFile));
   if (content.ends_with('\n')) content.pop_back();
   if (content.ends_with('\r')) content.pop_back();
   return content;

@@ -4,8 +4,7 @@
 #include <sstream>
 
 #include "cli/command_context.hpp"
-#include "cli/decrypt_command.hpp"
-#include "cli/encrypt_command.hpp"
+#include "cli/commands.hpp"
 #include "cli/line_output.hpp"
 #include "cli/result_printer.hpp"
 

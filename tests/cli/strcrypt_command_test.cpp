@@ -224,8 +224,8 @@ TEST_F(Strcrypt, InputReadInPiecesConvertsAsAWhole) {
   const std::pair<std::vector<std::string>, std::string> faults[] = {
       {{"encrypt", "-f", "list"}, "the text is not valid UTF-8 at character 100001"},
       {{"encrypt", "-a", "rc4", "-f", "raw"}, "the text is not valid UTF-8 at character 100001"},
-      // The list is wrong from its second byte, but the input as a whole is not even text.
-      {{"decrypt", "-f", "text"}, "the input is not valid UTF-8 at character 100001"},
+      // The first fault is told, and reading stops there: an endless wrong input ends at once.
+      {{"decrypt", "-f", "text"}, "entry 1 is not a number at byte 2"},
   };
   for (const auto& [arguments, message] : faults) {
     std::vector<std::string> with_password = arguments;
@@ -377,8 +377,10 @@ TEST_F(Strcrypt, AllShowsControlBytesEscapedOnExactlyThreeLines) {
       {"C:\\dir", "C:\\\\dir"},  // a backslash is escaped, so that escapes are unambiguous
       {"\x81\x5c", "乗"},        // ... but not the second byte of a character
       {"\x81\n", "\\x81\\n"},    // a broken character does not swallow the escape
-      // A pair in the lead and trail ranges that is no character hides no backslash.
+  // A pair in the lead and trail ranges that is no character hides no backslash.
+#ifndef _WIN32  // code page 936 makes this pair a private-use character: there it is one
       {"\xA1\x5C\x6E", "\\xa1\\\\n"},
+#endif
       {"\xFF\x80", "\\xff€"},
       {"\xC4\xE3\t\xBA\xC3", "你\\t好"},
   };
@@ -450,6 +452,24 @@ TEST_F(Strcrypt, CrlfMakesLoneLineFeedsTheWindowsLineBreaks) {
   }
   EXPECT_NE(Run({"encrypt", "-p", "k", "-f", "list"}, "a\nb").out,
             Run({"encrypt", "-p", "k", "-f", "list"}, "a\r\nb").out);
+}
+
+// A wrong file given as the password file (a device without end) is refused once it is larger
+// than any password could be, not read until memory runs out.
+TEST_F(Strcrypt, APasswordFileIsReadOnlyUpToASaneSize) {
+#ifndef _WIN32
+  const Outcome endless = Run({"encrypt", "--password-file", "/dev/zero", "x"});
+  EXPECT_EQ(endless.status, kUsageError);
+  EXPECT_EQ(endless.err,
+            "strcrypt: the password file /dev/zero is larger than 1048576 bytes, the most a "
+            "password file may be\n");
+#endif
+  const auto file = std::filesystem::temp_directory_path() / "strcrypt_large_password_test";
+  std::ofstream(file, std::ios::binary) << std::string(1 << 20, 'p');
+  EXPECT_EQ(Run({"encrypt", "--password-file", file.string(), "x"}).status, kSuccess);
+  std::ofstream(file, std::ios::binary | std::ios::app) << 'p';
+  EXPECT_EQ(Run({"encrypt", "--password-file", file.string(), "x"}).status, kUsageError);
+  std::filesystem::remove(file);
 }
 
 // Output that mixed encodings, zero bytes and shift sequences would be no line of text.
