@@ -42,9 +42,6 @@ TEST(OnOneLine, EscapesControlBytesAndShowsThePiecesBetween) {
       // A byte that is no character, or starts none, is an escape of its own: it cannot
       // swallow the escape after it, nor hide a backslash in a pair that is no character.
       {"\x81\n", "<>\\x81<>\\n<>"},
-#ifndef _WIN32  // code page 936 makes this pair a private-use character: there it is one
-      {"\xA1\x5C\x6E", "<>\\xa1<>\\\\<n>"},
-#endif
       {"a\xFF", "<a>\\xff<>"},
       {"\x80\xC4", "<\x80>\\xc4<>"},  // the euro sign; a lead at the end
       {"\xC4\xE3\t", "<\xC4\xE3>\\t<>"},

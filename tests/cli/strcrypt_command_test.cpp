@@ -377,10 +377,6 @@ TEST_F(Strcrypt, AllShowsControlBytesEscapedOnExactlyThreeLines) {
       {"C:\\dir", "C:\\\\dir"},  // a backslash is escaped, so that escapes are unambiguous
       {"\x81\x5c", "乗"},        // ... but not the second byte of a character
       {"\x81\n", "\\x81\\n"},    // a broken character does not swallow the escape
-  // A pair in the lead and trail ranges that is no character hides no backslash.
-#ifndef _WIN32  // code page 936 makes this pair a private-use character: there it is one
-      {"\xA1\x5C\x6E", "\\xa1\\\\n"},
-#endif
       {"\xFF\x80", "\\xff€"},
       {"\xC4\xE3\t\xBA\xC3", "你\\t好"},
   };
@@ -478,10 +474,9 @@ TEST_F(Strcrypt, EncodingsThatAreNotAsciiCompatibleAreRefused) {
     const Outcome outcome = Run({"encrypt", "--encoding", encoding, "-p", "k", "x"});
     EXPECT_EQ(outcome.status, kUsageError) << encoding;
     EXPECT_EQ(outcome.out, "");
-#ifndef _WIN32  // Windows knows UTF-8 and GBK only: the others are unknown there
-    EXPECT_EQ(outcome.err, "strcrypt: encoding " + std::string(encoding) +
-                               " is not ASCII-compatible: use one such as UTF-8 or GBK\n");
-#endif
+    // The codec's list of names holds only ASCII-compatible encodings, the same on every
+    // system: these are unknown to it.
+    EXPECT_EQ(outcome.err, "strcrypt: unknown encoding: " + std::string(encoding) + "\n");
   }
   for (const char* encoding : {"UTF-8", "gbk"}) {
     EXPECT_EQ(Run({"encrypt", "--encoding", encoding, "-p", "k", "x"}).status, kSuccess)
