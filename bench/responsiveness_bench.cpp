@@ -34,7 +34,7 @@ void RunEncryption(benchmark::State& state, bool real_pump) {
   NoPumpHost no_pump(shell.application.Host());
   ActionHost& host = real_pump ? shell.application.Host() : no_pump;
   for (auto _ : state) strcrypt::EncryptAction(host);
-  state.counters["result_bytes"] = strcrypt::ByteLength(strcrypt::WorkBuffer());
+  state.counters["result_bytes"] = static_cast<double>(strcrypt::WorkBuffer().View().size());
 }
 
 void BM_EncryptAction_RealPump(benchmark::State& state) { RunEncryption(state, true); }

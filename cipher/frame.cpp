@@ -1,14 +1,12 @@
 #include "cipher/frame.hpp"
 
 #include <algorithm>
-#include <limits>
 
 namespace strcrypt {
 
 std::optional<std::size_t> FrameLength(std::size_t data_length) {
-  constexpr std::size_t kLargest = std::numeric_limits<std::int32_t>::max();
-  if (data_length > kLargest - kFrameHeaderSize - 7) return std::nullopt;
-  return (data_length + kFrameHeaderSize + 7) / 8 * 8;
+  if (data_length > kLargestFramedData) return std::nullopt;
+  return (data_length + kFrameGrowth) / 8 * 8;
 }
 
 namespace {

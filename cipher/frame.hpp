@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -11,8 +12,14 @@ namespace strcrypt {
 // next multiple of 8.
 inline constexpr std::size_t kFrameHeaderSize = 4;
 
-// The frame length for `data_length` bytes of data; none when it would not fit a signed
-// 32-bit count, which is all the format can carry.
+// The most bytes a frame grows its data by: the header and up to 7 pad bytes.
+inline constexpr std::size_t kFrameGrowth = kFrameHeaderSize + 7;
+
+// The most data a frame can carry: a larger frame would not fit the signed 32-bit count.
+inline constexpr std::size_t kLargestFramedData =
+    std::size_t{std::numeric_limits<std::int32_t>::max()} - kFrameGrowth;
+
+// The frame length for `data_length` bytes of data; none above kLargestFramedData.
 std::optional<std::size_t> FrameLength(std::size_t data_length);
 
 // Writes the frame of `data` into `frame`, whose size must be FrameLength(data.size()).

@@ -10,14 +10,16 @@ namespace strcrypt::cli {
 // How a GBK value becomes bytes for the terminal (decoding to its encoding).
 using Shown = std::function<std::string(std::string_view gbk)>;
 
-enum class Backslashes { kEscaped, kKept };
+// `gbk` shown on one line that reads back as exactly these bytes: tab, line feed and carriage
+// return as \t, \n, \r; every other control byte (below 0x20, and 0x7F) and every byte that is
+// not part of a valid GBK character as \xHH; and a backslash as \\ so that the
+// escapes cannot be mistaken for text. A backslash that is the second byte of a GBK character
+// stays part of it. The pieces between escapes are shown one by one.
+std::string OnOneLine(std::string_view gbk, const Shown& shown);
 
-// `gbk` shown on one line: tab, line feed and carriage return as \t, \n, \r, every other control
-// byte (below 0x20, and 0x7F) as \xHH, and, when asked, a backslash as \\ so that the escapes
-// cannot be mistaken for text. A backslash that is the second byte of a GBK character stays
-// part of it. The pieces between escapes are shown one by one, so that a broken character
-// before an escape cannot swallow the escape's backslash.
-std::string OnOneLine(std::string_view gbk, Backslashes backslashes, const Shown& shown);
+// A message in the terminal's encoding as one line: each control byte escaped as OnOneLine
+// escapes it, so that no byte of the input can break the line or reach the terminal as control.
+std::string OneLineMessage(std::string_view message);
 
 // This many result bytes are listed at a time by WriteByteList.
 inline constexpr std::size_t kListPieceBytes = 1 << 14;

@@ -17,8 +17,6 @@
 
 namespace {
 
-std::string g_terminal_encoding;
-
 std::string LocaleEncoding() {
   std::setlocale(LC_CTYPE, "");
   const std::string codeset = nl_langinfo(CODESET);
@@ -41,7 +39,6 @@ int StandardDescriptor(int fd) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  g_terminal_encoding = LocaleEncoding();
   strcrypt::SetOutOfMemoryHandler(strcrypt::cli::ExitOnOutOfMemory, strcrypt::cli::kOutOfMemory);
   const int in_fd = StandardDescriptor(STDIN_FILENO);
   const int out_fd = StandardDescriptor(STDOUT_FILENO);
@@ -49,7 +46,7 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> arguments(argv, argv + argc);
   const strcrypt::cli::Environment environment{
-      [](const char* name) { return std::getenv(name); }, g_terminal_encoding,
+      [](const char* name) { return std::getenv(name); }, LocaleEncoding(),
       strcrypt::cli::AskPasswordOnTerminal, strcrypt::cli::IsTerminal(out_fd)};
   strcrypt::cli::FdInputBuffer in_buffer(in_fd);
   strcrypt::cli::FdOutputBuffer out_buffer(out_fd);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.hpp"
+
 namespace strcrypt::cli {
 
 // What the command takes from its process, injected so that it runs inside a test.
@@ -19,17 +21,14 @@ struct Environment {
   bool output_is_terminal = false;
 };
 
-enum ExitStatus : int {
-  kSuccess = 0,
-  kRejected = 1,    // DES decryption refused its input
-  kUsageError = 2,  // bad options or bad input, or input or output that cannot be read or written
-  kOutOfMemory = 3,
-};
-
 // Runs `strcrypt` with `arguments` (the program name first) and returns its exit status.
 // Read and write failures of `in` and `out` are reported when their stream buffers throw
 // std::system_error (as FdInputBuffer and FdOutputBuffer do) or take fewer bytes than given.
 int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                 std::ostream& err, const Environment& environment);
+
+// Writes `failure` as the command's one line on `err` and gives its exit status: the one form
+// of every failure, also for what the program's entry finds before the command runs.
+int ReportFailure(const Failure& failure, std::ostream& err);
 
 }  // namespace strcrypt::cli

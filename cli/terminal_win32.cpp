@@ -8,28 +8,10 @@
 #include <system_error>
 
 #include "cli/terminal.hpp"
+#include "codec/utf16.hpp"
 
 namespace strcrypt::cli {
 namespace {
-
-std::wstring Utf8ToWide(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int length = static_cast<int>(utf8.size());
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), size);
-  return wide;
-}
-
-std::string WideToUtf8(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
 
 class Handle {
  public:
@@ -75,7 +57,7 @@ std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
   if (!input.IsOpen() || !output.IsOpen() || !GetConsoleMode(input.get(), &mode)) {
     return std::nullopt;
   }
-  WriteConsoleText(output.get(), Utf8ToWide(prompt));
+  WriteConsoleText(output.get(), Utf16FromUtf8(prompt));
 
   g_console_mode = mode;
   g_quiet_console = input.get();
@@ -102,7 +84,7 @@ std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
   WriteConsoleText(output.get(), L"\r\n");
 
   line = line.substr(0, line.find_first_of(L"\r\n"));
-  return WideToUtf8(line);
+  return Utf8FromUtf16(line);
 }
 
 bool IsTerminal(int fd) {

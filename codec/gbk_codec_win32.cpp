@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "codec/gbk_codec.hpp"
 #include "codec/outside_text.hpp"
+#include "codec/utf16.hpp"
 
 namespace strcrypt {
 namespace {
@@ -50,6 +52,28 @@ bool AppendUtf8(UINT code_page, std::string_view bytes, std::string& utf8) {
   if (!AppendWide(code_page, bytes, wide)) return false;
   AppendNarrow(CP_UTF8, wide, utf8);
   return true;
+}
+
+// The conversion calls count in int; longer texts go through in pieces of this size.
+constexpr std::size_t kPiece = std::size_t{1} << 24;
+
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+// The next piece of `wide` to hand to the system, not splitting a surrogate pair.
+std::size_t WidePiece(std::wstring_view wide) {
+  std::size_t cut = std::min(wide.size(), kPiece);
+  if (cut < wide.size() && IsLowSurrogate(wide[cut])) --cut;
+  return cut;
+}
+
+// The next piece of the UTF-8 `text` to hand to the system, cut before a lead byte so that no
+// valid sequence is split.
+std::size_t Utf8Piece(std::string_view text) {
+  std::size_t cut = std::min(text.size(), kPiece);
+  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return cut == 0 ? std::min(text.size(), kPiece) : cut;
 }
 
 }  // namespace
@@ -106,6 +130,63 @@ void OutsideText::FromUtf8(std::string_view utf8, std::string& out) {
   std::wstring wide;
   AppendWide(CP_UTF8, utf8, wide);
   AppendNarrow(system_->code_page, wide, out);
+}
+
+// GBK and UTF-16 meet through UTF-8, whose conversions to and from GBK are the codec's own
+// table: the same characters, the same errors and positions as for UTF-8 text. A lone
+// surrogate becomes U+FFFD on the way, which GBK cannot hold either; the error names the
+// surrogate itself.
+GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy) {
+  GbkEncoding encoded = EncodeToGbk(Utf8FromUtf16(text), "UTF-8", policy);
+  if (encoded.error && encoded.error->code_point == 0xFFFD) {
+    std::size_t at = 0;
+    for (std::size_t character = 1; character < encoded.error->position && at < text.size();
+         ++character) {
+      at +=
+          IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]) ? 2 : 1;
+    }
+    if (at < text.size() && (IsHighSurrogate(text[at]) || IsLowSurrogate(text[at]))) {
+      encoded.error->code_point = static_cast<char32_t>(text[at]);
+    }
+  }
+  return encoded;
+}
+
+std::wstring DecodeGbkToUtf16(std::string_view gbk) {
+  return Utf16FromUtf8(DecodeFromGbk(gbk, "UTF-8").value_or(std::string()));
+}
+
+std::wstring Utf16FromUtf8(std::string_view utf8) {
+  std::wstring wide;
+  wide.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const std::size_t cut = Utf8Piece(utf8);
+    // No MB_ERR_INVALID_CHARS: what is not UTF-8 becomes U+FFFD.
+    const int length = static_cast<int>(cut);
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    const std::size_t start = wide.size();
+    wide.resize(start + static_cast<std::size_t>(std::max(size, 0)));
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data() + start, size);
+    utf8.remove_prefix(cut);
+  }
+  return wide;
+}
+
+std::string Utf8FromUtf16(std::wstring_view utf16) {
+  std::string out;
+  out.reserve(utf16.size() + utf16.size() / 2);
+  while (!utf16.empty()) {
+    const std::size_t cut = WidePiece(utf16);
+    const int length = static_cast<int>(cut);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, nullptr, 0, nullptr, nullptr);
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(std::max(size, 0)));
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, out.data() + start, size, nullptr,
+                        nullptr);
+    utf16.remove_prefix(cut);
+  }
+  return out;
 }
 
 }  // namespace strcrypt

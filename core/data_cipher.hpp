@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 #include "cipher/cipher_kind.hpp"
+#include "cipher/frame.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt {
@@ -11,11 +14,20 @@ namespace strcrypt {
 ByteString EncryptData(const ByteString& data, const Text& password, CipherKind kind = kDesKind);
 ByteString DecryptData(const ByteString& data, const Text& password, CipherKind kind = kDesKind);
 
+// The most data each algorithm encrypts: DES frames its data with a signed 32-bit count, RC4
+// gives back as many bytes as it takes. A larger input gives the empty ByteString.
+constexpr std::size_t LargestData(CipherKind kind) {
+  return SelectsRc4(kind) ? kLargestByteString : kLargestFramedData;
+}
+
+// The most bytes DES encryption adds to its data (the frame's header and padding).
+inline constexpr std::size_t kLargestGrowth = kFrameGrowth;
+
 // The same two for a caller that gives its data up, as the command line does with a large
 // input: the work is done in the data's own storage, so that no second copy of it is ever
-// held. DES encryption grows the data by at most 11 bytes (capacity reserved for them saves a
-// reallocation). Unlike the forms above, these have no working storage of their own, so that
-// running out of memory is the value's fatal error here, never an empty result.
+// held. Capacity reserved for kLargestGrowth more bytes saves a reallocation. Unlike the forms
+// above, these have no working storage of their own, so that running out of memory is the value's
+// fatal error here, never an empty result.
 ByteString EncryptDataInPlace(Bytes data, const Text& password, CipherKind kind = kDesKind);
 ByteString DecryptDataInPlace(Bytes data, const Text& password, CipherKind kind = kDesKind);
 

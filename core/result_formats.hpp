@@ -43,5 +43,7 @@ Text FormatByteList(std::string_view bytes);
 // byte, unquoted, as the code lines in the field carry it.
 Text FormatCodeLine(std::string_view head, const Text& byte_list, const Text& password,
                     CipherKind kind);
+// What follows the list in that line, for a caller that writes the list itself.
+Text CodeLineEnd(const Text& password, CipherKind kind);
 
 }  // namespace strcrypt

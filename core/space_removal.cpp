@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/gbk_bytes.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt {
 namespace {
 
 constexpr unsigned char kFullWidthSpaceByte = 0xA1;
-
-constexpr bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080U;
 constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FU;
@@ -22,10 +21,12 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
   return ~(((word & kLowBits) + kLowBits) | word) & kHighBits;
 }
 
-// Bit i set when byte i of `word` (in memory order, little-endian) is a lead byte.
+// Bit i set when byte i of `word` (in memory order, little-endian) is a lead byte: a byte with
+// its high bit set, other than the two just outside the lead range.
+static_assert(kFirstLeadByte == 0x81 && kLastLeadByte == 0xFE);
 constexpr unsigned LeadByteMask(std::uint64_t word) {
-  const std::uint64_t leads =
-      word & kHighBits & ~ZeroBytes(word ^ Repeated(0x80)) & ~ZeroBytes(word ^ Repeated(0xFF));
+  const std::uint64_t leads = word & kHighBits & ~ZeroBytes(word ^ Repeated(kFirstLeadByte - 1)) &
+                              ~ZeroBytes(word ^ Repeated(kLastLeadByte + 1));
   // Gathers the eight flags into the top byte.
   return static_cast<unsigned>(((leads >> 7) * 0x0102040810204080U) >> 56);
 }

@@ -20,7 +20,7 @@ Text Text::FromBytes(std::string_view bytes) {
 }
 
 ByteString::ByteString(Bytes bytes) : bytes_(std::move(bytes)) {
-  if (bytes_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+  if (bytes_.size() > kLargestByteString) {
     ReportOutOfMemory(static_cast<std::int64_t>(bytes_.size()));
   }
 }
@@ -47,15 +47,6 @@ ByteString RemoveAllSpaces(const ByteString& bytes) {
 ByteString TextToBytes(const Text& text) { return ByteString::FromBytes(text.View()); }
 
 Text BytesToText(const ByteString& bytes) { return Text::FromBytes(bytes.View()); }
-
-std::int32_t ByteLength(const ByteString& bytes) {
-  return static_cast<std::int32_t>(bytes.View().size());
-}
-
-std::int32_t ByteAt(const ByteString& bytes, std::int32_t position) {
-  if (position < 1 || position > ByteLength(bytes)) return 0;
-  return static_cast<unsigned char>(bytes.View()[static_cast<std::size_t>(position) - 1]);
-}
 
 Text IntToText(std::int32_t value) {
   char digits[16];

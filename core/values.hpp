@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "core/value_memory.hpp"
@@ -26,8 +28,10 @@ class Text {
   Bytes bytes_;
 };
 
-// Bytes of any value, zero included; at most 2^31 - 1 of them, as the length is a signed
-// 32-bit count.
+// The most bytes a ByteString holds: its length is a signed 32-bit count.
+inline constexpr std::size_t kLargestByteString = std::numeric_limits<std::int32_t>::max();
+
+// Bytes of any value, zero included; at most kLargestByteString of them.
 class ByteString {
  public:
   ByteString() = default;
@@ -37,6 +41,8 @@ class ByteString {
 
   std::string_view View() const { return {bytes_.data(), bytes_.size()}; }
   bool IsEmpty() const { return bytes_.empty(); }
+  // The storage itself, for a caller that works on it in place instead of copying it.
+  Bytes Release() && { return std::move(bytes_); }
 
   friend bool operator==(const ByteString&, const ByteString&) = default;
 
@@ -50,7 +56,6 @@ class TextBuilder {
  public:
   TextBuilder() = default;
   explicit TextBuilder(Text start) : bytes_(std::move(start.bytes_)) {}
-  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   TextBuilder& Append(std::string_view bytes);
   TextBuilder& Append(char byte) {
     if (byte != '\0') bytes_.push_back(byte);
@@ -85,9 +90,6 @@ void RemoveAllSpacesInPlace(Bytes& bytes);
 
 ByteString TextToBytes(const Text& text);
 Text BytesToText(const ByteString& bytes);
-std::int32_t ByteLength(const ByteString& bytes);
-// The unsigned byte value at `position`, counted from 1; 0 outside the string.
-std::int32_t ByteAt(const ByteString& bytes, std::int32_t position);
 Text IntToText(std::int32_t value);
 
 // A fresh Text of all operands in order. Passing the first operand as an rvalue lets the

@@ -1,12 +1,11 @@
 // The byte list and the code line as formatted for any result and password, read back by
-// the parser of `strcrypt decrypt`: it must recover exactly what was formatted.
+// their parsers beside them: they must recover exactly what was formatted.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
 #include <variant>
 
-#include "cli/decrypt_input.hpp"
-#include "core/result_formats.hpp"
+#include "core/result_reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
@@ -15,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
   const strcrypt::Text list = strcrypt::FormatByteList(bytes);
-  const auto parsed_list = strcrypt::cli::ParseByteList(list.View());
-  const auto* from_list = std::get_if<strcrypt::cli::DecryptInput>(&parsed_list);
+  const auto parsed_list = strcrypt::ParseByteList(list.View());
+  const auto* from_list = std::get_if<strcrypt::ParsedResult>(&parsed_list);
   if (from_list == nullptr || from_list->data.View() != bytes) std::abort();
 
   const strcrypt::Text line =
       strcrypt::FormatCodeLine(strcrypt::kEncryptCodeLineHead, list, password, kind);
-  const auto parsed_line = strcrypt::cli::ParseCodeLine(line.View());
-  const auto* from_line = std::get_if<strcrypt::cli::DecryptInput>(&parsed_line);
+  const auto parsed_line = strcrypt::ParseCodeLine(line.View());
+  const auto* from_line = std::get_if<strcrypt::ParsedResult>(&parsed_line);
   if (from_line == nullptr || from_line->data.View() != bytes || from_line->password != password ||
       from_line->kind != kind) {
     std::abort();

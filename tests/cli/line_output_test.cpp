@@ -29,25 +29,30 @@ std::string Marked(std::string_view gbk) {
 TEST(OnOneLine, EscapesControlBytesAndShowsThePiecesBetween) {
   struct Case {
     std::string gbk;
-    Backslashes backslashes;
     std::string line;
   };
   const Case cases[] = {
-      {"plain", Backslashes::kEscaped, "<plain>"},
-      {"", Backslashes::kEscaped, "<>"},
-      {"a\tb\nc\rd", Backslashes::kEscaped, "<a>\\t<b>\\n<c>\\r<d>"},
-      {"\x01\x1f\x7f", Backslashes::kEscaped, "<>\\x01<>\\x1f<>\\x7f<>"},
-      {"a\\b", Backslashes::kEscaped, "<a>\\\\<b>"},
-      {"a\\b\n", Backslashes::kKept, "<a\\b>\\n<>"},
+      {"plain", "<plain>"},
+      {"", "<>"},
+      {"a\tb\nc\rd", "<a>\\t<b>\\n<c>\\r<d>"},
+      {"\x01\x1f\x7f", "<>\\x01<>\\x1f<>\\x7f<>"},
+      {"a\\b", "<a>\\\\<b>"},
       // 0x5C as the second byte of a GBK character is no backslash.
-      {"\x81\x5c", Backslashes::kEscaped, "<\x81\x5c>"},
-      // A lead byte without its second byte is shown apart from the escape after it.
-      {"\x81\n", Backslashes::kEscaped, "<\x81>\\n<>"},
-      {"\xC4\xE3\t", Backslashes::kEscaped, "<\xC4\xE3>\\t<>"},
+      {"\x81\x5c", "<\x81\x5c>"},
+      // A byte that is no character, or starts none, is an escape of its own: it cannot
+      // swallow the escape after it, nor hide a backslash in a pair that is no character.
+      {"\x81\n", "<>\\x81<>\\n<>"},
+      {"a\xFF", "<a>\\xff<>"},
+      {"\x80\xC4", "<\x80>\\xc4<>"},  // the euro sign; a lead at the end
+      {"\xC4\xE3\t", "<\xC4\xE3>\\t<>"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OnOneLine(c.gbk, c.backslashes, Marked), c.line);
+    EXPECT_EQ(OnOneLine(c.gbk, Marked), c.line);
   }
+}
+
+TEST(OneLineMessage, EscapesEveryControlByteAndNothingElse) {
+  EXPECT_EQ(OneLineMessage("a\nb\x1b[31m\t\r\x7f\\ 你"), "a\\nb\\x1b[31m\\t\\r\\x7f\\ 你");
 }
 
 }  // namespace

@@ -58,6 +58,24 @@ class UnreadableInput : public std::streambuf {
   int_type underflow() override { throw std::system_error(EIO, std::generic_category()); }
 };
 
+// Standard input that gives one byte a read, as a slow pipe may.
+class TrickleInput : public std::streambuf {
+ public:
+  explicit TrickleInput(std::string bytes) : bytes_(std::move(bytes)) {}
+
+ protected:
+  std::streamsize xsgetn(char* into, std::streamsize count) override {
+    if (count <= 0 || place_ == bytes_.size()) return 0;
+    *into = bytes_[place_++];
+    return 1;
+  }
+  int_type underflow() override { return traits_type::eof(); }
+
+ private:
+  std::string bytes_;
+  std::size_t place_ = 0;
+};
+
 class Strcrypt : public testing::Test {
  protected:
   Outcome Run(std::vector<std::string> arguments, const std::string& stdin_bytes = "") {
@@ -188,6 +206,78 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
   }
 }
 
+// Standard input is read and converted a piece of 64 KiB at a time: a character cut between two
+// reads is still one character, and a fault far into the input is found and named before
+// anything is written.
+TEST_F(Strcrypt, InputReadInPiecesConvertsAsAWhole) {
+  const std::string before_cut(65535, 'a');
+  // 中 is E4 B8 AD in UTF-8, D6 D0 in GBK: the first read ends after its first byte.
+  const Outcome from_utf8 =
+      Run({"encrypt", "-a", "rc4", "-p", "k", "-f", "raw"}, before_cut + "\xE4\xB8\xAD" + "b");
+  const Outcome from_gbk =
+      Run({"encrypt", "--encoding", "gbk", "-a", "rc4", "-p", "k", "-f", "raw"},
+          before_cut + "\xD6\xD0" + "b");
+  ASSERT_EQ(from_utf8.status, kSuccess) << from_utf8.err;
+  EXPECT_EQ(from_utf8.out, from_gbk.out);
+
+  const std::string far(100000, 'a');
+  const std::pair<std::vector<std::string>, std::string> faults[] = {
+      {{"encrypt", "-f", "list"}, "the text is not valid UTF-8 at character 100001"},
+      {{"encrypt", "-a", "rc4", "-f", "raw"}, "the text is not valid UTF-8 at character 100001"},
+      // The first fault is told, and reading stops there: an endless wrong input ends at once.
+      {{"decrypt", "-f", "text"}, "entry 1 is not a number at byte 2"},
+  };
+  for (const auto& [arguments, message] : faults) {
+    std::vector<std::string> with_password = arguments;
+    with_password.insert(with_password.end(), {"-p", "k"});
+    const std::string input = arguments[0] == "decrypt" ? "{x" + far.substr(2) : far;
+    const Outcome outcome = Run(with_password, input + "\xFF" + far);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+  const Outcome no_gbk_form = Run({"encrypt", "-p", "k", "-f", "code"}, far + "\xF0\x9F\x98\x80");
+  EXPECT_NE(no_gbk_form.err.find("character 100001 of the text, U+1F600, has no GBK form"),
+            std::string::npos)
+      << no_gbk_form.err;
+  EXPECT_EQ(no_gbk_form.out, "");
+}
+
+// Read a byte at a time, a character and the byte-order mark are cut between every two reads.
+TEST_F(Strcrypt, InputReadAByteAtATimeConvertsAsAWhole) {
+  const std::string expected =
+      Run({"encrypt", "--encoding", "gbk", "-p", "k", "-f", "list"}, "\xD6\xD0x").out;
+  for (const std::string& input :
+       {std::string("\xE4\xB8\xADx"), std::string("\xEF\xBB\xBF\xE4\xB8\xADx")}) {
+    TrickleInput trickle(input);
+    std::istream in(&trickle);
+    std::ostringstream out;
+    const Outcome outcome = RunOn({"encrypt", "-p", "k", "-f", "list"}, in, out);
+    EXPECT_EQ(outcome.status, kSuccess) << outcome.err;
+    EXPECT_EQ(out.str(), expected);
+  }
+  // A lone start of the mark is no mark, and no UTF-8 either.
+  TrickleInput cut_mark("\xEF\xBB");
+  std::istream in(&cut_mark);
+  std::ostringstream out;
+  EXPECT_EQ(RunOn({"encrypt", "-p", "k"}, in, out).status, kUsageError);
+}
+
+// A list of hundreds of thousands of entries read in pieces cut inside entries gives back its
+// bytes, from a code line with its password as well.
+TEST_F(Strcrypt, DecryptsALongListReadInPieces) {
+  std::string data;
+  for (int place = 0; place < 100000; ++place) data.push_back(static_cast<char>(place * 7 + 1));
+  const Outcome line = Run(
+      {"encrypt", "--encoding", "gbk", "--keep-spaces", "-a", "rc4", "-p", "密码", "-f", "code"},
+      data);
+  ASSERT_EQ(line.status, kSuccess) << line.err;
+  const Outcome back =
+      Run({"decrypt", "--encoding", "gbk", "--input", "line", "-f", "raw"}, line.out);
+  ASSERT_EQ(back.status, kSuccess) << back.err;
+  EXPECT_EQ(back.out, data);
+}
+
 TEST_F(Strcrypt, DecryptOfTheEmptyListIsNoRejection) {
   const Outcome outcome = Run({"decrypt", "-f", "list", "{}"});
   EXPECT_EQ(outcome.status, kSuccess);
@@ -284,9 +374,10 @@ TEST_F(Strcrypt, AllShowsControlBytesEscapedOnExactlyThreeLines) {
       {"a\nb", "a\\nb"},
       {"tab\there\r\n", "tab\\there\\r\\n"},
       {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
-      {"C:\\dir", "C:\\\\dir"},       // a backslash is escaped, so that escapes are unambiguous
-      {"\x81\x5c", "乗"},             // ... but not the second byte of a character
-      {"\x81\n", "\xEF\xBF\xBD\\n"},  // a broken character does not swallow the escape
+      {"C:\\dir", "C:\\\\dir"},  // a backslash is escaped, so that escapes are unambiguous
+      {"\x81\x5c", "乗"},        // ... but not the second byte of a character
+      {"\x81\n", "\\x81\\n"},    // a broken character does not swallow the escape
+      {"\xFF\x80", "\\xff€"},
       {"\xC4\xE3\t\xBA\xC3", "你\\t好"},
   };
   for (const Case& c : cases) {
@@ -305,12 +396,119 @@ TEST_F(Strcrypt, AllShowsControlBytesEscapedOnExactlyThreeLines) {
   }
 }
 
-TEST_F(Strcrypt, AllKeepsTheCodeLinePasteableAndOnItsLine) {
-  // RC4 of "x" under that password is the byte 68 (pycryptodome).
-  const Outcome outcome = Run({"encrypt", "-a", "rc4", "-p", "a\\b\tc", "x"});
-  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 3) << outcome.out;
-  EXPECT_NE(outcome.out.find("code: 到文本 (解密数据 ({68},a\\b\\tc,2 ))\n"), std::string::npos)
-      << outcome.out;
+// The code line of -f all reads back as exactly one password: a typed backslash and an escape
+// must not look alike. -f code gives the line as it is, to paste.
+TEST_F(Strcrypt, AllShowsTheCodeLineOnItsLineWithAnUnambiguousPassword) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\\b\tc", "a\\\\b\\tc"},
+      {"a\\nb", "a\\\\nb"},
+      {"a\nb", "a\\nb"},
+  };
+  for (const auto& [password, shown] : cases) {
+    const Outcome outcome = Run({"encrypt", "-a", "rc4", "-p", password, "x"});
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 3) << outcome.out;
+    EXPECT_NE(outcome.out.find("\ncode: 到文本 (解密数据 ({"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with("}," + shown + ",2 ))\n")) << outcome.out;
+  }
+  EXPECT_TRUE(Run({"encrypt", "-a", "rc4", "-p", "a\\b", "-f", "code", "x"})
+                  .out.ends_with("},a\\b,2 ))\n"));
+}
+
+// Editors on Windows start a UTF-8 file with a byte-order mark: one is skipped, as most tools
+// that read text skip it. In GBK those bytes are text.
+TEST_F(Strcrypt, OneLeadingUtf8ByteOrderMarkIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(Run({"encrypt", "-p", "123", "-f", "list"}, bom + "hello").out, kHelloDes + "\n");
+  EXPECT_EQ(Run({"encrypt", "-p", "123", "-f", "list", bom + "hello"}).out, kHelloDes + "\n");
+  EXPECT_EQ(Run({"decrypt", "-p", "123", "-f", "text"}, bom + kHelloDes + "\n").out, "hello\n");
+  const std::string line = Run({"encrypt", "-p", "123", "-f", "code", "hello"}).out;
+  EXPECT_EQ(Run({"decrypt", "-f", "text"}, bom + line).out, "hello\n");
+
+  const Outcome twice = Run({"encrypt", "-p", "123"}, bom + bom + "hello");
+  EXPECT_EQ(twice.status, kUsageError);
+  EXPECT_EQ(twice.err, "strcrypt: character 1 of the text, U+FEFF, has no GBK form\n");
+  const Outcome gbk =
+      Run({"encrypt", "--encoding", "gbk", "-p", "123", "-f", "list"}, bom + "hello");
+  EXPECT_NE(gbk.out, kHelloDes + "\n");
+}
+
+// The window stores a line break as CR LF; --crlf makes a file's text encrypt as the same text
+// typed there, and without it the bytes stay as they are.
+TEST_F(Strcrypt, CrlfMakesLoneLineFeedsTheWindowsLineBreaks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\nb", "a\r\nb"},     {"a\r\nb", "a\r\nb"},   {"\n\n", "\r\n\r\n"},
+      {"a\rb\n", "a\rb\r\n"}, {"\r\n\n", "\r\n\r\n"}, {"no breaks", "no breaks"},
+  };
+  for (const auto& [text, as_typed] : cases) {
+    const Outcome crlf = Run({"encrypt", "--crlf", "-p", "k", "-f", "list"}, text);
+    ASSERT_EQ(crlf.status, kSuccess) << crlf.err;
+    EXPECT_EQ(crlf.out, Run({"encrypt", "-p", "k", "-f", "list"}, as_typed).out) << text;
+    const Outcome back = Run({"decrypt", "-p", "k", "--encoding", "gbk", "-f", "text"}, crlf.out);
+    EXPECT_EQ(back.out, (text == "no breaks" ? "nobreaks" : as_typed) + "\n");
+  }
+  EXPECT_NE(Run({"encrypt", "-p", "k", "-f", "list"}, "a\nb").out,
+            Run({"encrypt", "-p", "k", "-f", "list"}, "a\r\nb").out);
+}
+
+// A wrong file given as the password file (a device without end) is refused once it is larger
+// than any password could be, not read until memory runs out.
+TEST_F(Strcrypt, APasswordFileIsReadOnlyUpToASaneSize) {
+#ifndef _WIN32
+  const Outcome endless = Run({"encrypt", "--password-file", "/dev/zero", "x"});
+  EXPECT_EQ(endless.status, kUsageError);
+  EXPECT_EQ(endless.err,
+            "strcrypt: the password file /dev/zero is larger than 1048576 bytes, the most a "
+            "password file may be\n");
+#endif
+  const auto file = std::filesystem::temp_directory_path() / "strcrypt_large_password_test";
+  std::ofstream(file, std::ios::binary) << std::string(1 << 20, 'p');
+  EXPECT_EQ(Run({"encrypt", "--password-file", file.string(), "x"}).status, kSuccess);
+  std::ofstream(file, std::ios::binary | std::ios::app) << 'p';
+  EXPECT_EQ(Run({"encrypt", "--password-file", file.string(), "x"}).status, kUsageError);
+  std::filesystem::remove(file);
+}
+
+// Output that mixed encodings, zero bytes and shift sequences would be no line of text.
+TEST_F(Strcrypt, EncodingsThatAreNotAsciiCompatibleAreRefused) {
+  for (const char* encoding : {"UTF-16LE", "UTF-16", "UTF-32BE", "ISO-2022-CN", "UTF-7"}) {
+    const Outcome outcome = Run({"encrypt", "--encoding", encoding, "-p", "k", "x"});
+    EXPECT_EQ(outcome.status, kUsageError) << encoding;
+    EXPECT_EQ(outcome.out, "");
+    // The codec's list of names holds only ASCII-compatible encodings, the same on every
+    // system: these are unknown to it.
+    EXPECT_EQ(outcome.err, "strcrypt: unknown encoding: " + std::string(encoding) + "\n");
+  }
+  for (const char* encoding : {"UTF-8", "gbk"}) {
+    EXPECT_EQ(Run({"encrypt", "--encoding", encoding, "-p", "k", "x"}).status, kSuccess)
+        << encoding;
+  }
+}
+
+// Whatever bytes the input, an option or a file name brings into a message, the message stays
+// one line and no control byte reaches the terminal.
+TEST_F(Strcrypt, MessagesStayOneLineWithControlBytesEscaped) {
+  const std::string head =
+      "\xE5\x88\xB0\xE6\x96\x87\xE6\x9C\xAC (\xE8\xA7\xA3\xE5\xAF\x86"
+      "\xE6\x95\xB0\xE6\x8D\xAE (";  // 到文本 (解密数据 (
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"decrypt", head + "{1},pw,\x1b[31m ))"}, "\"\\x1b[31m\" is not a number"},
+      {{"decrypt", head + "{1},pw,1\nstrcrypt: forged ))"}, "\\nstrcrypt: forged"},
+      {{"encrypt", "--encoding", "x\ny", "t"}, "unknown encoding: x\\ny"},
+      {{"encrypt", "--password-file", "/nonexistent/a\nb", "t"},
+       "password file /nonexistent/a\\nb"},
+      {{"encrypt", "-f", "\x1b[2J", "t"}, "\\x1b[2J"},
+  };
+  for (const auto& [arguments, fragment] : cases) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_TRUE(outcome.err.starts_with("strcrypt: ")) << outcome.err;
+    EXPECT_NE(outcome.err.find(fragment), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count_if(outcome.err.begin(), outcome.err.end(),
+                            [](char c) { return c == '\n' || c == '\x1b'; }),
+              1)
+        << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with("\n"));
+  }
 }
 
 TEST_F(Strcrypt, ListIsTheWholeByteListForLargeResults) {

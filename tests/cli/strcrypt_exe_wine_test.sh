@@ -87,6 +87,16 @@ expect "bad input exits 2" 2 $?
 expect "bad input says why" "strcrypt: " "${message:0:10}"
 strcrypt encrypt -p 123 😀 >/dev/null 2>&1
 expect "a character outside GBK exits 2" 2 $?
+# With --encoding gbk the Unicode arguments and environment become GBK before the command
+# runs; a character without a GBK form fails as any input does, in the command's own words.
+message=$(STRCRYPT_PASSWORD=😀 strcrypt encrypt --encoding gbk -f list x 2>&1 >/dev/null)
+expect "a GBK-less password in the environment exits 2" 2 $?
+expect "and is named as the command names it" \
+  "strcrypt: character 1 of STRCRYPT_PASSWORD, U+1F600, has no GBK form" "$message"
+message=$(strcrypt encrypt --encoding gbk -p 'a😀' x 2>&1 >/dev/null)
+expect "a GBK-less argument exits 2" 2 $?
+expect "and is named as the command names it" \
+  "strcrypt: character 2 of argument 5, U+1F600, has no GBK form" "$message"
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures failed"

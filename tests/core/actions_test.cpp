@@ -123,7 +123,7 @@ TEST_F(Actions, KindFromSelectionIsDesOnlyForIndexZero) {
   host.selection = -1;
   host.boxes["编辑框1"] = T("abc");
   EncryptAction(host);
-  EXPECT_EQ(ByteLength(WorkBuffer()), 3);  // RC4: as long as the input
+  EXPECT_EQ(WorkBuffer().View().size(), 3U);  // RC4: as long as the input
   EXPECT_TRUE(host.Box("编辑框2").ends_with(",,2 ))"));
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
+
+#include "core/result_reader.hpp"
 
 namespace strcrypt {
 namespace {
@@ -55,6 +58,126 @@ TEST(FormatCodeLine, JoinsHeadListPasswordAndDigitWithoutQuoting) {
   EXPECT_EQ(FormatCodeLine("H (", list, Text::FromBytes("a, b)"), kDesKind).View(),
             "H ({1,2},a, b),1 ))");
   EXPECT_EQ(FormatCodeLine("H (", list, Text(), kRc4Kind).View(), "H ({1,2},,2 ))");
+}
+
+TEST(ParseByteList, AcceptsBlanksAndLineBreaksBetweenEntries) {
+  const std::pair<const char*, std::string_view> cases[] = {
+      {"{12,0,255}", std::string_view("\x0C\x00\xFF", 3)},
+      {"  {\r\n 12 ,\t0,\n255 }\n", std::string_view("\x0C\x00\xFF", 3)},
+      {"{}", ""},
+      {"{ }", ""},
+      {"{7}", "\x07"},
+  };
+  for (const auto& [input, bytes] : cases) {
+    const ParseOutcome parsed = ParseByteList(input);
+    ASSERT_TRUE(std::holds_alternative<ParsedResult>(parsed)) << input;
+    EXPECT_EQ(std::get<ParsedResult>(parsed).data.View(), bytes) << input;
+  }
+}
+
+TEST(ParseByteList, SaysWhatIsWrongAndWhere) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{1,256}", "entry 2 (256) is above 255 at byte 4"},
+      {"{1,99999999999999999999}", "entry 2 (99999999999999999999) is above 255 at byte 4"},
+      {"12,3}", "a byte list must start with '{' at byte 1"},
+      {"{1,,2}", "entry 2 is not a number at byte 4"},
+      {"{1 2}", "expected ',' or '}' after entry 1 at byte 4"},
+      {"{1,2", "expected ',' or '}' after entry 2 at the end of the input"},
+      {"{1}x", "unexpected text after the byte list at byte 4"},
+      {"{-1}", "entry 1 is not a number at byte 2"},
+  };
+  for (const auto& [input, message] : cases) {
+    const ParseOutcome parsed = ParseByteList(input);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << input;
+    EXPECT_EQ(std::get<ParseError>(parsed).message, message) << input;
+  }
+}
+
+const std::string kHead(kEncryptCodeLineHead);
+
+TEST(ParseCodeLine, TakesListPasswordAndKindFromTheLine) {
+  struct Case {
+    std::string line;
+    std::string_view data;
+    std::string password;
+    CipherKind kind;
+  };
+  const Case cases[] = {
+      {kHead + "{1,2},pw,1 ))", "\x01\x02", "pw", 1},
+      {kHead + "{1,2},,2 ))\n", "\x01\x02", "", 2},
+      {kHead + "{3},a, b (c),,2 ))", "\x03", "a, b (c),", 2},  // commas in the password
+      {kHead + "{},x,1 ))", "", "x", 1},
+  };
+  for (const Case& c : cases) {
+    const ParseOutcome parsed = ParseCodeLine(c.line);
+    ASSERT_TRUE(std::holds_alternative<ParsedResult>(parsed)) << c.line;
+    const auto& input = std::get<ParsedResult>(parsed);
+    EXPECT_EQ(input.data.View(), c.data);
+    EXPECT_EQ(input.password->View(), c.password);
+    EXPECT_EQ(input.kind, c.kind);
+  }
+}
+
+TEST(ParseCodeLine, RefusesLinesItCannotDecrypt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(kDecryptCodeLineHead) + "{1},pw,1 ))", "printed by decryption"},
+      {kHead + "{1},pw,1", "does not end with"},
+      {kHead + "{1},pw,x ))", "is not a number"},
+      {kHead + "{1}pw,1 ))", "expected ',' after the byte list"},
+      {"print(1)", "neither a byte list"},
+  };
+  for (const auto& [line, message] : cases) {
+    const ParseOutcome parsed = ParseListOrCodeLine(line);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << line;
+    const ParseError& error = std::get<ParseError>(parsed);
+    EXPECT_NE(error.message.find(message), std::string::npos) << error.message;
+    // Only a text that is neither format at all is unrecognised.
+    EXPECT_EQ(error.unrecognised, line == "print(1)") << line;
+  }
+}
+
+// Reading back what was formatted gives exactly what went in, for awkward passwords too: the
+// separators, blanks and the line's own tail inside the password, and every byte value.
+TEST(ResultFormats, ParsingAFormattedLineGivesBackBytesPasswordAndKind) {
+  std::string every_byte;
+  std::string every_password_byte;
+  for (int value = 0; value < 256; ++value) {
+    every_byte.push_back(static_cast<char>(value));
+    if (value != 0) every_password_byte.push_back(static_cast<char>(value));
+  }
+  struct Case {
+    std::string_view bytes;
+    std::string password;
+    CipherKind kind;
+  };
+  const Case cases[] = {
+      {"", "", kDesKind},
+      {"\x07", "pw", kRc4Kind},
+      {every_byte, every_password_byte, kDesKind},
+      {"abc", " a, b (c), 1 )) ", kRc4Kind},
+      {"abc", ",2 ))", kDesKind},
+      {"abc", "\r\n{1,2}\n", kDesKind},
+      {"abc", "\xB5\xBD\xCE\xC4", -7},  // the line carries any number, not only 1 and 2
+      {"abc", "x", 2147483647},
+  };
+  for (const Case& c : cases) {
+    const Text list = FormatByteList(c.bytes);
+    const ParseOutcome from_list = ParseByteList(list.View());
+    ASSERT_TRUE(std::holds_alternative<ParsedResult>(from_list)) << list.View();
+    EXPECT_EQ(std::get<ParsedResult>(from_list).data.View(), c.bytes);
+
+    const Text password = Text::FromBytes(c.password);
+    const Text line = FormatCodeLine(kEncryptCodeLineHead, list, password, c.kind);
+    for (const ParseOutcome& parsed :
+         {ParseCodeLine(line.View()), ParseListOrCodeLine(line.View())}) {
+      ASSERT_TRUE(std::holds_alternative<ParsedResult>(parsed))
+          << std::get<ParseError>(parsed).message;
+      const ParsedResult& result = std::get<ParsedResult>(parsed);
+      EXPECT_EQ(result.data.View(), c.bytes);
+      EXPECT_EQ(result.password, password) << c.password;
+      EXPECT_EQ(result.kind, c.kind);
+    }
+  }
 }
 
 }  // namespace

@@ -89,17 +89,8 @@ TEST(BytesToText, StopsBeforeTheFirstZeroByte) {
 }
 
 TEST(TextToBytes, KeepsEveryByteWithoutTerminator) {
-  EXPECT_EQ(ByteLength(TextToBytes(Text())), 0);
-  const ByteString bytes = TextToBytes(T("\xC4\xE3 a"));
-  EXPECT_EQ(ByteLength(bytes), 4);
-  EXPECT_EQ(bytes.View(), "\xC4\xE3 a");
-}
-
-TEST(ByteAt, CountsFromOneAndGivesZeroOutside) {
-  const ByteString bytes = ByteString::FromBytes(std::string_view("\x0C\x00\xFF", 3));
-  const std::pair<std::int32_t, std::int32_t> cases[] = {{1, 12}, {2, 0}, {3, 255},
-                                                         {0, 0},  {4, 0}, {-1, 0}};
-  for (const auto& [position, value] : cases) EXPECT_EQ(ByteAt(bytes, position), value) << position;
+  EXPECT_TRUE(TextToBytes(Text()).IsEmpty());
+  EXPECT_EQ(TextToBytes(T("\xC4\xE3 a")).View(), "\xC4\xE3 a");
 }
 
 TEST(IntToText, WritesPlainDecimal) {

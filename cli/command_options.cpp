@@ -1,0 +1,36 @@
+#include "cli/command_options.hpp"
+
+#include <CLI/CLI.hpp>
+
+namespace strcrypt::cli {
+
+void AddCommonOptions(CLI::App& command, Options& options) {
+  command.add_option("-a,--algorithm", options.algorithm, "des (default) or rc4")
+      ->check(CLI::IsMember({"des", "rc4"}));
+  command.add_option("-p,--password", options.password,
+                     "the password (visible to other users in the process list; prefer "
+                     "--password-file, STRCRYPT_PASSWORD or the prompt)");
+  command.add_option("--password-file", options.password_file,
+                     "read the password from FILE, without one trailing newline");
+  command
+      .add_option("-f,--format", options.format,
+                  "all (default): text, list and code line, one per line, control bytes "
+                  "escaped; text; list; code; raw bytes")
+      ->check(CLI::IsMember({"all", "text", "list", "code", "raw"}));
+  command.add_option("--encoding", options.encoding,
+                     "encoding of input and output (default: the locale's); gbk passes bytes "
+                     "unchanged");
+  command.add_flag("--force", options.force, "write -f raw even to a terminal");
+}
+
+CipherKind ChosenKind(const Options& options) {
+  return options.algorithm == "rc4" ? kRc4Kind : kDesKind;
+}
+
+void NoteGivenOptions(const CLI::App& command, const std::string& operand, Options& options) {
+  options.operand_given = command.get_option(operand)->count() > 0;
+  options.password_given = command.get_option("--password")->count() > 0;
+  options.password_file_given = command.get_option("--password-file")->count() > 0;
+}
+
+}  // namespace strcrypt::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "core/data_cipher.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace strcrypt::cli {
+
+// What the command line asked for, as the option parser leaves it.
+struct Options {
+  std::string operand;
+  std::string algorithm;
+  std::string password;
+  std::string password_file;
+  std::string format = "all";
+  std::string encoding;
+  std::string input_form = "auto";
+  bool keep_spaces = false;
+  bool crlf = false;
+  bool force = false;
+  bool password_given = false;
+  bool password_file_given = false;
+  bool operand_given = false;
+};
+
+// The algorithm -a names: RC4 for "rc4", DES otherwise.
+CipherKind ChosenKind(const Options& options);
+
+// The options both commands take: algorithm, password sources, output format and encoding.
+void AddCommonOptions(CLI::App& command, Options& options);
+
+// Notes which of the options were given on the command line of `command`, once it is parsed;
+// `operand` names its positional argument.
+void NoteGivenOptions(const CLI::App& command, const std::string& operand, Options& options);
+
+}  // namespace strcrypt::cli

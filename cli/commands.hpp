@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/command_context.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace strcrypt::cli {
+
+// The two commands, each in a file of its own: `strcrypt encrypt [TEXT]` and
+// `strcrypt decrypt [INPUT]`. Add* defines a command's options; Run* gives the exit status or
+// throws a Failure.
+CLI::App& AddEncryptCommand(CLI::App& app, Options& options);
+int RunEncrypt(const CommandContext& context);
+
+CLI::App& AddDecryptCommand(CLI::App& app, Options& options);
+int RunDecrypt(const CommandContext& context);
+
+}  // namespace strcrypt::cli

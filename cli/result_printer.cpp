@@ -1,0 +1,57 @@
+#include "cli/result_printer.hpp"
+
+#include "cli/line_output.hpp"
+#include "core/result_formats.hpp"
+
+namespace strcrypt::cli {
+
+void CheckOutputFitsFormat(const CommandContext& context) {
+  if (context.options.format == "raw" && context.environment.output_is_terminal &&
+      !context.options.force) {
+    throw Failure{kUsageError,
+                  "raw bytes are not written to a terminal: redirect the output to a file or a "
+                  "pipe, or add --force"};
+  }
+}
+
+void PrintResult(const CommandContext& context, const ByteString& result, CipherKind kind,
+                 std::string_view head, const Text& password) {
+  const std::string& format = context.options.format;
+  const GbkBoundary& boundary = context.boundary;
+  CommandOutput& output = context.output;
+  const auto write = [&output](std::string_view bytes) { output.Write(bytes); };
+  if (format == "raw") {
+    output.Write(result.View());
+    return;
+  }
+  if (format == "text") {
+    boundary.WriteShown(BytesToText(result).View(), write);
+    output.Write("\n");
+    return;
+  }
+  if (format == "list") {
+    WriteByteList(result.View(), write);
+    output.Write("\n");
+    return;
+  }
+  // The code line is written as its parts come, the list in pieces: it is four times the
+  // result's size and need never be held. Its parts meet at ASCII bytes ("(", "{", "}" and
+  // ","), so that each converts alone to the same bytes as the line as a whole.
+  const Text line_end = CodeLineEnd(password, kind);
+  if (format == "code") {
+    output.Write(boundary.Shown(head));
+    WriteByteList(result.View(), write);
+    output.Write(boundary.Shown(line_end.View()) + '\n');
+    return;
+  }
+  // Read line by line: no value may break its line or send control bytes to the terminal, and
+  // each line reads back as exactly one byte string, so the password's backslashes are escaped
+  // too (-f code gives the line as it is, to paste).
+  output.Write("text: " + boundary.ShownOnOneLine(BytesToText(result).View()) + "\nlist: ");
+  WriteByteList(result.View(), write);
+  output.Write("\ncode: " + boundary.ShownOnOneLine(head));
+  WriteByteList(result.View(), write);
+  output.Write(boundary.ShownOnOneLine(line_end.View()) + '\n');
+}
+
+}  // namespace strcrypt::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#ifdef _WIN32
+
+#include <string>
+#include <string_view>
+
+#include "codec/gbk_codec.hpp"
+
+namespace strcrypt {
+
+// The Windows side of the codec: the W calls, consoles and the Unicode command line speak
+// UTF-16. Texts of any length convert, in pieces the system calls can count.
+
+// GBK straight from and to UTF-16, with the rules of EncodeToGbk and DecodeFromGbk; positions
+// in errors count characters, a surrogate pair as one. A lone surrogate has no GBK form.
+GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy);
+std::wstring DecodeGbkToUtf16(std::string_view gbk);
+
+// UTF-8 and UTF-16 of the same characters. What is not valid in the source (bytes that are
+// not UTF-8, a lone surrogate) becomes the replacement character U+FFFD.
+std::wstring Utf16FromUtf8(std::string_view utf8);
+std::string Utf8FromUtf16(std::wstring_view utf16);
+
+}  // namespace strcrypt
+
+#endif

@@ -1,0 +1,57 @@
+#include "codec/utf16.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace strcrypt {
+namespace {
+
+TEST(Utf16Codec, GbkGoesStraightToAndFromUtf16) {
+  const GbkEncoding encoded = EncodeUtf16ToGbk(L"你好€ a\r\n", OnUnencodable::kFail);
+  ASSERT_FALSE(encoded.error);
+  EXPECT_EQ(encoded.bytes, "\xC4\xE3\xBA\xC3\x80 a\r\n");
+  EXPECT_EQ(DecodeGbkToUtf16(encoded.bytes), L"你好€ a\r\n");
+  // A byte that starts no character is one replacement character; the next starts afresh.
+  EXPECT_EQ(DecodeGbkToUtf16(std::string("a\xFF") + "b\xC4"), L"a\uFFFDb\uFFFD");
+}
+
+TEST(Utf16Codec, CharactersWithoutAGbkFormFailAtTheirPlaceOrBecomeQuestionMarks) {
+  struct Case {
+    std::wstring text;
+    std::size_t position;
+    char32_t code_point;
+    std::string with_question_marks;
+  };
+  const Case cases[] = {
+      {L"a\uAC00b", 2, 0xAC00, "a?b"},                    // Hangul is not in GBK
+      {L"\U0001F600c", 1, 0x1F600, "?c"},                 // a surrogate pair is one character
+      {{L'x', wchar_t{0xD800}, L'y'}, 2, 0xD800, "x?y"},  // a lone surrogate has no form at all
+      {L"\u4F60\U0001F600", 2, 0x1F600, "\xC4\xE3?"},
+  };
+  for (const Case& c : cases) {
+    const GbkEncoding failed = EncodeUtf16ToGbk(c.text, OnUnencodable::kFail);
+    ASSERT_TRUE(failed.error) << c.position;
+    EXPECT_EQ(failed.error->kind, GbkEncodeError::Kind::kNotInGbk);
+    EXPECT_EQ(failed.error->position, c.position);
+    EXPECT_EQ(failed.error->code_point, c.code_point);
+    EXPECT_EQ(EncodeUtf16ToGbk(c.text, OnUnencodable::kQuestionMark).bytes, c.with_question_marks);
+  }
+}
+
+// The system calls count in int and the conversion goes in pieces of 16 MiB: a character
+// across the cut, and a text too long for one call, must come through whole.
+TEST(Utf16Codec, Utf8AndUtf16ConvertWholeAcrossPieces) {
+  for (const std::size_t before : {std::size_t{(1 << 24) - 1}, std::size_t{(1 << 24) - 2}}) {
+    const std::string utf8 = std::string(before, 'a') + "你😀z";
+    const std::wstring wide = Utf16FromUtf8(utf8);
+    EXPECT_EQ(wide.size(), before + 4) << before;
+    EXPECT_EQ(wide.substr(before), L"\u4F60\U0001F600z") << before;
+    EXPECT_EQ(Utf8FromUtf16(wide), utf8) << before;
+  }
+  EXPECT_EQ(Utf16FromUtf8(std::string("a\xFF") + "b"), L"a\uFFFDb");
+  EXPECT_EQ(Utf8FromUtf16(std::wstring{L'a', wchar_t{0xD800}, L'b'}), "a\uFFFDb");
+}
+
+}  // namespace
+}  // namespace strcrypt

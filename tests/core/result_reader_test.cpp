@@ -1,0 +1,119 @@
+#include "core/result_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <variant>
+
+namespace strcrypt {
+namespace {
+
+const std::string kHead(kEncryptCodeLineHead);
+
+ParseOutcome ReadInPieces(ResultForm form, std::string_view text, std::size_t piece_size) {
+  ResultReader reader(form);
+  for (std::size_t start = 0; start < text.size(); start += piece_size) {
+    reader.Feed(text.substr(start, piece_size));
+  }
+  return reader.Finish();
+}
+
+ParseOutcome ReadCutAt(ResultForm form, std::string_view text, std::size_t cut) {
+  ResultReader reader(form);
+  reader.Feed(text.substr(0, cut));
+  reader.Feed(text.substr(cut));
+  return reader.Finish();
+}
+
+// Everything an outcome says, so that two outcomes compare as wholes.
+std::string Described(const ParseOutcome& outcome) {
+  if (const auto* error = std::get_if<ParseError>(&outcome)) {
+    return "error: " + error->message + (error->unrecognised ? " (unrecognised)" : "");
+  }
+  const auto& result = std::get<ParsedResult>(outcome);
+  std::string text = "bytes: " + std::string(result.data.View());
+  if (result.password) text += " password: " + std::string(result.password->View());
+  if (result.kind) text += " kind: " + std::to_string(*result.kind);
+  return text;
+}
+
+// Where a reader is told the text's end, and where a piece ends, must not change what it
+// reads: the messages of a whole text are the ones the user sees for a text read in pieces.
+TEST(ResultReader, PiecesCutAnywhereReadAsTheWholeText) {
+  const std::string texts[] = {
+      "{12,0,255}",
+      "  {\r\n 12 ,\t0,\n255 }\n",
+      "{ }",
+      "{1,256}",
+      "{1,0000000000000000000000012}",
+      "{1,99999999999999999999}",
+      "12,3}",
+      "{1,,2}",
+      "{1 2}",
+      "{1,2  \n",
+      "{1}  x",
+      "   ",
+      "",
+      kHead + "{1,2},pw,1 ))",
+      " \n" + kHead + " {3} ,a, b (c),,2 ))  \n",
+      kHead + "{3},a, b (c),,2 ))\t ",
+      kHead + "{1},pw,1 ))x",
+      kHead + "{1},pw,x ))",
+      kHead + "{1}pw,1 ))",
+      kHead + "{1},pw",
+      kHead + "  ",
+      kHead.substr(0, 9) + " ",
+      std::string(kDecryptCodeLineHead) + "{1},pw,1 ))",
+      "print(1)",
+  };
+  for (const ResultForm form :
+       {ResultForm::kByteList, ResultForm::kCodeLine, ResultForm::kEither}) {
+    for (const std::string& text : texts) {
+      const std::string whole = Described(ReadInPieces(form, text, text.size() + 1));
+      EXPECT_EQ(Described(ReadInPieces(form, text, 1)), whole) << text;
+      for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        EXPECT_EQ(Described(ReadCutAt(form, text, cut)), whole) << text << " cut at " << cut;
+      }
+    }
+  }
+}
+
+// Places in a code line count from its first byte after the blanks before it; a text that ends
+// in blanks ends where they start.
+TEST(ResultReader, SaysWhereACodeLineIsWrong) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"  " + kHead + "{1,x},p,1 ))", "entry 2 is not a number at byte 22"},
+      {kHead + "{1} ,p,1 ))", "expected ',' after the byte list at byte 22"},
+      {kHead + "{1}  \n", "expected ',' after the byte list at the end of the input"},
+      {kHead + "{1,2   \n", "expected ',' or '}' after entry 2 at the end of the input"},
+      {kHead, "a byte list must start with '{' at the end of the input"},
+      {kHead + "[1]", "a byte list must start with '{' at byte 19"},
+      {"{1}", "not a code line printed by encryption"},
+      {"", "not a code line printed by encryption"},
+  };
+  for (const auto& [line, message] : cases) {
+    const ParseOutcome parsed = ReadInPieces(ResultForm::kCodeLine, line, 3);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << line;
+    EXPECT_EQ(std::get<ParseError>(parsed).message, message) << line;
+  }
+}
+
+TEST(ResultReader, ALongListInSmallPiecesGivesBackItsBytes) {
+  std::mt19937 random(16);
+  std::string bytes(200000, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  const Text list = FormatByteList(bytes);
+  const std::string line = kHead + std::string(list.View()) + ",pass word,2 ))\r\n";
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{65536}}) {
+    const ParseOutcome parsed = ReadInPieces(ResultForm::kEither, line, piece);
+    ASSERT_TRUE(std::holds_alternative<ParsedResult>(parsed)) << Described(parsed);
+    const auto& result = std::get<ParsedResult>(parsed);
+    EXPECT_EQ(result.data.View(), bytes);
+    EXPECT_EQ(result.password->View(), "pass word");
+    EXPECT_EQ(result.kind, kRc4Kind);
+  }
+}
+
+}  // namespace
+}  // namespace strcrypt
