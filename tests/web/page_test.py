@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""The web page in Debian's Chromium, used as a person uses it: opened from disk, typed into,
+clicked, read. Every result is compared with the native strcrypt's on the same input.
+
+usage: page_test.py PAGE STRCRYPT [SCREENSHOT_DIR]
+"""
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser  # noqa: E402
+
+PAGE = pathlib.Path(sys.argv[1]).resolve()
+STRCRYPT = os.path.abspath(sys.argv[2])
+SCREENSHOTS = sys.argv[3] if len(sys.argv) > 3 else None
+URL = PAGE.as_uri()
+
+DES, RC4 = 0, 1
+ALGORITHM_NAMES = {DES: "des", RC4: "rc4"}
+DIGITS = {DES: "1", RC4: "2"}
+# "到文本 (加密数据 (", the head of the code line that decryption prints.
+DECRYPT_HEAD = "到文本 (加密数据 ("
+
+
+def native(direction, data, password=None, algorithm=None):
+    """The three results of strcrypt for `data`, or None when it refused (exit status 1)."""
+    results = {}
+    for box, form in (("result-text", "text"), ("result-list", "list"), ("result-code", "code")):
+        command = [STRCRYPT, direction, "--encoding", "UTF-8", "-f", form]
+        if password is not None:
+            command += ["-p", password]
+        if algorithm is not None:
+            command += ["-a", ALGORITHM_NAMES[algorithm]]
+        run = subprocess.run(command + ["-"], input=data.encode(), capture_output=True,
+                             env={"PATH": os.environ.get("PATH", "")}, check=False)
+        if run.returncode == 1:
+            return None
+        if run.returncode != 0:
+            raise AssertionError(f"{command}: {run.stderr.decode()}")
+        output = run.stdout.decode()
+        assert output.endswith("\n"), command
+        results[box] = output[:-1]
+    return results
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n")
+
+
+def without_spaces(text):
+    return text.replace(" ", "").replace("\u3000", "")
+
+
+RESULTS = "({text: document.getElementById('result-text').textContent, " \
+          "list: document.getElementById('result-list').textContent, " \
+          "code: document.getElementById('result-code').textContent})"
+IDLE = "!document.getElementById('encrypt').disabled && " \
+       "document.getElementById('result-code').textContent !== ''"
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser().__enter__()
+        cls.page = cls.browser.open_page(URL, 1280, 900)
+        cls.page.wait_for("!document.getElementById('encrypt').disabled", "the engine to load")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.__exit__(None, None, None)
+
+    def results(self):
+        found = self.page.evaluate(RESULTS)
+        return {"result-text": found["text"], "result-list": found["list"],
+                "result-code": found["code"]}
+
+    def choose(self, algorithm):
+        """Picks the algorithm with the keyboard, as a user without a mouse does."""
+        self.page.click("password")
+        self.page.press("Tab", "Tab", 9)
+        self.assertEqual(self.page.evaluate("document.activeElement.id"), "algorithm")
+        key = ("ArrowUp", 38) if algorithm == DES else ("ArrowDown", 40)
+        self.page.press(key[0], key[0], key[1])
+        self.assertEqual(self.page.evaluate("document.getElementById('algorithm').selectedIndex"),
+                         algorithm)
+
+    def press_button(self, button):
+        self.page.click(button)
+        self.page.wait_for(IDLE, f"the result of {button}")
+        return self.results()
+
+    def encrypt(self, text, password, algorithm):
+        self.page.replace_text("text", text)
+        self.page.replace_text("password", password)
+        self.choose(algorithm)
+        return self.press_button("encrypt")
+
+    def tearDown(self):
+        urls = [event["params"]["request"]["url"]
+                for event in self.browser.events("Network.requestWillBeSent")]
+        # The page itself and the worker made from its own text; nothing else, ever.
+        self.assertEqual([url for url in urls if url != URL and not url.startswith("blob:null/")],
+                         [])
+
+    def test_decrypt_at_start_works_on_the_empty_buffer(self):
+        page = self.browser.open_page(URL, 800, 600)
+        page.wait_for("!document.getElementById('decrypt').disabled", "the engine to load")
+        page.replace_text("password", "pw")
+        page.click("decrypt")
+        page.wait_for(IDLE, "the result of decrypt")
+        self.assertEqual(page.evaluate(RESULTS),
+                         {"text": "", "list": "{}", "code": DECRYPT_HEAD + "{},pw,1 ))"})
+
+    def test_element_contract(self):
+        contract = self.page.evaluate("""(() => {
+            const tag = (id) => document.getElementById(id)?.tagName;
+            const label = (id) => document.querySelector(`label[for="${id}"]`)?.textContent;
+            const caption = (id) => document.getElementById(id + '-label')?.textContent;
+            return {
+              lang: document.documentElement.lang, title: document.title,
+              tags: ['text', 'password', 'algorithm', 'encrypt', 'decrypt', 'result-text',
+                     'result-list', 'result-code'].map(tag),
+              options: [...document.getElementById('algorithm').options].map((o) => o.text),
+              buttons: [document.getElementById('encrypt').textContent,
+                        document.getElementById('decrypt').textContent],
+              labels: [label('text'), label('password'), caption('result-text'),
+                       caption('result-code'), caption('result-list')],
+            };
+        })()""")
+        self.assertEqual(contract, {
+            "lang": "zh-CN", "title": "Lumaren字符串加密工具 v1.0",
+            "tags": ["TEXTAREA", "INPUT", "SELECT", "BUTTON", "BUTTON", "PRE", "PRE", "PRE"],
+            "options": ["DES算法", "RC4算法"],
+            "buttons": ["加  密", "解  密"],
+            "labels": ["待加密/解密文本", "输入密码：", "加密/解密 后文本", "加密/解密后带命令型",
+                       "加密/解密后不带命令型"],
+        })
+
+    def test_encrypt_then_decrypt_as_strcrypt_does(self):
+        cases = [
+            ("Chinese, ASCII and full-width spaces", "你好，世界 Hello　World", "密码", DES),
+            ("euro, tab, line breaks", "欧元 € 价格\t100\n第二行\n", "pw", RC4),
+            ("euro, tab, line breaks", "欧元 € 价格\t100\n第二行\n", "pw", DES),
+            ("empty text", "", "", DES),
+            ("empty text", "", "x", RC4),
+            ("empty password", "short", "", RC4),
+            ("empty password", "short", "", DES),
+            ("long password", "长密码", "密钥" * 100 + "key" * 50, DES),
+            ("long password", "长密码", "密钥" * 100 + "key" * 50, RC4),
+            ("password with commas", "a,b (c)", "pass, (word) ))", DES),
+        ]
+        for what, text, password, algorithm in cases:
+            with self.subTest(what, algorithm=ALGORITHM_NAMES[algorithm]):
+                encrypted = self.encrypt(text, password, algorithm)
+                self.assertEqual(encrypted, native("encrypt", crlf(text), password, algorithm))
+                decrypted = self.press_button("decrypt")
+                self.assertEqual(decrypted["result-text"], crlf(without_spaces(text)))
+                self.assertEqual(decrypted, native("decrypt", encrypted["result-list"], password,
+                                                   algorithm))
+
+    def test_character_outside_gbk_becomes_question_mark(self):
+        # As the desktop's own conversion does for the window; strcrypt refuses such a text.
+        encrypted = self.encrypt("表情😀符号", "pw", DES)
+        self.assertEqual(encrypted, native("encrypt", "表情?符号", "pw", DES))
+
+    def test_wrong_password(self):
+        for algorithm in (DES, RC4):
+            with self.subTest(ALGORITHM_NAMES[algorithm]):
+                encrypted = self.encrypt("机密文本", "right", algorithm)
+                self.page.replace_text("password", "wrong")
+                decrypted = self.press_button("decrypt")
+                expected = native("decrypt", encrypted["result-list"], "wrong", algorithm)
+                if algorithm == DES:
+                    # strcrypt refuses; the window's empty result stands instead.
+                    self.assertIsNone(expected)
+                    expected = {"result-text": "", "result-list": "{}",
+                                "result-code": DECRYPT_HEAD + "{},wrong,1 ))"}
+                self.assertEqual(decrypted, expected)
+                self.assertNotIn("机密", decrypted["result-text"])
+
+    def test_pasted_code_line_brings_its_password_and_algorithm(self):
+        encrypted = self.encrypt("粘贴的 代码行", "its own", RC4)
+        self.page.evaluate("document.querySelector('details.pasted').open = true")
+        for pasted, password, algorithm in (
+                (encrypted["result-code"], None, None),
+                (encrypted["result-list"], "its own", RC4)):
+            with self.subTest(pasted[:12]):
+                self.page.replace_text("password", "another")
+                self.choose(DES if algorithm is None else algorithm)
+                self.page.replace_text("pasted", pasted)
+                result = self.press_button("decrypt-pasted")
+                self.assertEqual(result["result-text"], "粘贴的代码行")
+                self.assertEqual(result, native("decrypt", pasted, password, algorithm))
+                self.assertEqual(self.page.evaluate(
+                    "document.getElementById('pasted-error').textContent"), "")
+
+    def test_pasted_input_errors_as_strcrypt_reports_them(self):
+        self.page.evaluate("document.querySelector('details.pasted').open = true")
+        for pasted in ("{1,2,300}", "not a list", DECRYPT_HEAD + "{1},pw,1 ))"):
+            with self.subTest(pasted):
+                self.page.replace_text("pasted", pasted)
+                self.page.click("decrypt-pasted")
+                error = self.page.wait_for(
+                    "document.getElementById('pasted-error').textContent", "the error")
+                run = subprocess.run([STRCRYPT, "decrypt", "--encoding", "UTF-8", "-p", "x", "-"],
+                                     input=pasted.encode(), capture_output=True, check=False)
+                self.assertEqual(run.returncode, 2)
+                self.assertEqual("strcrypt: " + error + "\n", run.stderr.decode())
+                self.assertEqual(self.results()["result-code"], "")
+
+    def test_keyboard_alone(self):
+        self.page.replace_text("text", "键盘")
+        self.page.press("Tab", "Tab", 9)
+        self.assertEqual(self.page.evaluate("document.activeElement.id"), "password")
+        self.page.press("a", "KeyA", 65, commands=["selectAll"], modifiers=2)
+        self.page.send("Input.insertText", {"text": "键"})
+        self.page.press("Tab", "Tab", 9)
+        self.assertEqual(self.page.evaluate("document.activeElement.id"), "algorithm")
+        self.page.press("ArrowDown", "ArrowDown", 40)
+        self.page.press("Tab", "Tab", 9)
+        self.assertEqual(self.page.evaluate("document.activeElement.id"), "encrypt")
+        self.page.press(" ", "Space", 32, text=" ")
+        self.page.wait_for(IDLE, "the result of Space on the button")
+        self.assertEqual(self.results(), native("encrypt", "键盘", "键", RC4))
+
+    def test_copy_button_says_copied(self):
+        self.encrypt("复制", "pw", DES)
+        self.page.click("result-code")  # focus inside the page, as a user's click gives
+        self.page.evaluate("document.querySelector('[data-copy=\"result-code\"]').id = 'copy-code'")
+        self.page.click("copy-code")
+        self.assertEqual(self.page.wait_for(
+            "document.getElementById('copy-code').textContent === '已复制' && "
+            "document.getElementById('copy-code').textContent", "the copy to be confirmed"),
+            "已复制")
+
+    def test_four_megabytes_stay_responsive(self):
+        # 4 MiB of GBK: two-byte characters, ASCII, line breaks; set as a paste would.
+        piece = "大量文本 with words\n"
+        text = piece * (4 * 1024 * 1024 // len(crlf(piece).encode("gbk")))
+        self.page.replace_text("password", "big")
+        self.choose(RC4)
+        self.page.evaluate(f"document.getElementById('text').value = {json.dumps(text)}")
+        self.page.click("encrypt")
+        seen_progress = False
+        while not self.page.evaluate(IDLE):
+            state = self.page.evaluate(
+                "[document.getElementById('progress').value, "
+                "document.getElementById('progress').hidden, "
+                "document.getElementById('result-code').textContent.length]")
+            # The page answered and drew its bar while the work was still under way.
+            if 0 < state[0] < 1 and not state[1] and state[2] == 0:
+                seen_progress = True
+        self.assertTrue(seen_progress, "no progress was shown while the 4 MB text was encrypted")
+        self.assertEqual(self.results(), native("encrypt", crlf(text), "big", RC4))
+
+    def test_policy_forbids_requests(self):
+        directive = self.page.evaluate("""new Promise((resolve) => {
+            document.addEventListener('securitypolicyviolation',
+                                      (event) => resolve(event.effectiveDirective), {once: true});
+            fetch('http://192.0.2.1/').catch(() => {});
+            setTimeout(() => resolve('no violation'), 5000);
+        })""")
+        self.assertEqual(directive, "connect-src")
+
+
+class ScreenshotsTest(unittest.TestCase):
+    def test_desktop_and_phone(self):
+        if not SCREENSHOTS:
+            self.skipTest("no screenshot folder given")
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+        with Browser() as browser:
+            for name, width, height, mobile in (("desktop", 1280, 800, False),
+                                                ("phone", 390, 844, True)):
+                page = browser.open_page(URL, width, height, mobile)
+                page.wait_for("!document.getElementById('encrypt').disabled", "the engine")
+                page.replace_text("text", "你好，世界\n欧元 € 和 tab\t结束")
+                page.replace_text("password", "密码")
+                page.click("encrypt")
+                page.wait_for(IDLE, "the result")
+                page.evaluate("window.scrollTo(0, 0)")
+                page.screenshot(os.path.join(SCREENSHOTS, f"{name}.png"))
+                # Nothing wider than the screen: no sideways scrolling on a phone.
+                self.assertLessEqual(
+                    page.evaluate("document.documentElement.scrollWidth"), width)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,115 @@
+// The page: reads the boxes when a button is pressed, hands the work to the worker, and shows
+// what comes back. It keeps nothing: no storage, no cookies, no request.
+'use strict';
+
+const $ = (id) => document.getElementById(id);
+const resultIds = ['result-text', 'result-code', 'result-list'];
+const buttons = [$('encrypt'), $('decrypt'), $('decrypt-pasted')];
+const status = $('status');
+const progress = $('progress');
+
+const workerSource = new Blob([$('worker-source').textContent], { type: 'text/javascript' });
+const worker = new Worker(URL.createObjectURL(workerSource));
+let nextId = 1;
+let running = null;
+let runningAction = null;
+
+// A textarea gives line breaks as LF; the actions, like the window's boxes, expect CR LF.
+const withCrLf = (text) => text.replace(/\r?\n/g, '\r\n');
+
+function setBusy(busy) {
+  buttons.forEach((button) => { button.disabled = busy; });
+  resultIds.forEach((id) => $(id).setAttribute('aria-busy', String(busy)));
+  progress.hidden = !busy;
+  progress.removeAttribute('value');  // indeterminate until the byte list reports
+}
+
+function start(action) {
+  if (running) return;
+  running = nextId++;
+  runningAction = action;
+  const request = {
+    id: running,
+    action,
+    selection: $('algorithm').selectedIndex,
+    password: $('password').value,
+  };
+  if (action === 'encrypt') request.text = withCrLf($('text').value);
+  if (action === 'pasted') request.pasted = $('pasted').value;
+  // A result is complete once the code line is there; until then the boxes are empty.
+  resultIds.forEach((id) => { $(id).textContent = ''; });
+  $('pasted-error').textContent = '';
+  status.textContent = '正在处理…';
+  setBusy(true);
+  worker.postMessage(request);
+}
+
+function finish(message) {
+  const action = runningAction;
+  running = null;
+  setBusy(false);
+  if (message.error) {
+    status.textContent = '未能处理。';
+    $('pasted-error').textContent = message.error;
+    return;
+  }
+  const results = message.results;
+  $('result-text').textContent = results['result-text'];
+  $('result-list').textContent = results['result-list'];
+  $('result-code').textContent = results['result-code'];  // last: the result is complete
+  // DES gives nothing for data it cannot decrypt; the window shows just that, the page says why.
+  status.textContent = action !== 'encrypt' && results['result-list'] === '{}'
+    ? '完成：结果为空（密码或算法不对，或没有可解密的数据）。' : '完成。';
+}
+
+worker.onmessage = (event) => {
+  const message = event.data;
+  if (message.kind === 'ready') {
+    status.textContent = '就绪。';
+    buttons.forEach((button) => { button.disabled = false; });
+    return;
+  }
+  if (message.id !== running) return;
+  if (message.kind === 'text') {
+    $('result-text').textContent = message.text;
+  } else if (message.kind === 'progress') {
+    progress.value = message.done / message.total;
+    status.textContent = `正在生成字节集… ${Math.floor((100 * message.done) / message.total)}%`;
+  } else if (message.kind === 'done') {
+    finish(message);
+  }
+};
+
+worker.onerror = (event) => {
+  running = null;
+  setBusy(false);
+  buttons.forEach((button) => { button.disabled = true; });
+  status.textContent = `运行时出错! ${event.message || ''}`;
+};
+
+$('encrypt').addEventListener('click', () => start('encrypt'));
+$('decrypt').addEventListener('click', () => start('decrypt'));
+$('decrypt-pasted').addEventListener('click', () => start('pasted'));
+
+// Copying: the clipboard API where the browser allows it from a file, else the selection.
+async function copy(button) {
+  const text = $(button.dataset.copy).textContent;
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    const selection = window.getSelection();
+    selection.selectAllChildren($(button.dataset.copy));
+    document.execCommand('copy');
+    selection.removeAllRanges();
+  }
+  button.textContent = '已复制';
+  button.classList.add('copied');
+  setTimeout(() => {
+    button.textContent = '复制';
+    button.classList.remove('copied');
+  }, 1500);
+}
+
+document.querySelectorAll('.copy').forEach((button) => {
+  button.addEventListener('click', () => copy(button));
+});
