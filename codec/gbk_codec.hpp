@@ -10,7 +10,8 @@ namespace strcrypt {
 // The boundary between GBK (code page 936, where 0x80 is the euro sign), the encoding of
 // every text inside the program, and the encoding of whatever is outside it: a terminal, a
 // toolkit's UTF-8. A leaf: it depends on nothing else of the program, and no exception
-// leaves it; every failure is a value.
+// leaves it; every failure is a value. UTF-8 and GBK convert through one table on every
+// build (codec/gbk_table.hpp); codec/gbk_stream.hpp converts a text that comes in pieces.
 
 enum class OnUnencodable {
   kQuestionMark,  // as the desktop's own conversion to the ANSI code page does
@@ -28,7 +29,8 @@ struct GbkEncoding {
   std::optional<GbkEncodeError> error;
 };
 
-// Whether `encoding` names an encoding this system can convert ("UTF-8", "gbk", ...).
+// Whether `encoding` names an encoding the program converts: UTF-8, GBK and the character
+// sets of codec/gbk_names.cpp, the same names on every system ("utf8", "gbk", "latin1", ...).
 bool IsKnownEncoding(std::string_view encoding);
 
 // True when `encoding` names GBK itself, so that bytes cross unchanged.

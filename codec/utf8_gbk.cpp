@@ -1,0 +1,233 @@
+#include "codec/utf8_gbk.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+#include "codec/gbk_table.hpp"
+
+namespace strcrypt {
+namespace {
+
+// Pieces are converted in blocks of this size, so that the room made in the output ahead of
+// each block stays small, whatever the size of the piece.
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+// At most a GBK byte for each UTF-8 byte: ASCII 1 for 1, a character of 2, 3 or 4 UTF-8
+// bytes 1 or 2 GBK bytes (or one question mark).
+constexpr std::size_t kMaxGbkPerUtf8Byte = 1;
+// At most three UTF-8 bytes for each GBK byte: the euro sign 0x80 and U+FFFD both take three.
+constexpr std::size_t kMaxUtf8PerGbkByte = 3;
+
+constexpr char32_t kReplacement = U'\uFFFD';
+
+// How many bytes at `from` are ASCII, eight at a time while they can be.
+std::size_t AsciiRun(const char* from, const char* end) {
+  const char* at = from;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+  while (end - at >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    at += 8;
+  }
+  while (at < end && static_cast<unsigned char>(*at) < 0x80) ++at;
+  return static_cast<std::size_t>(at - from);
+}
+
+// The length of the UTF-8 sequence that `lead` starts; 0 when no sequence starts with it
+// (a continuation byte, an overlong two-byte lead, or beyond U+10FFFF).
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether `byte` may follow `lead` as the second byte: the ranges that rule out overlong
+// forms, the surrogates and code points beyond U+10FFFF.
+bool IsValidSecond(unsigned char lead, unsigned char byte) {
+  switch (lead) {
+    case 0xE0:
+      return byte >= 0xA0 && byte <= 0xBF;
+    case 0xED:
+      return byte >= 0x80 && byte <= 0x9F;
+    case 0xF0:
+      return byte >= 0x90 && byte <= 0xBF;
+    case 0xF4:
+      return byte >= 0x80 && byte <= 0x8F;
+    default:
+      return byte >= 0x80 && byte <= 0xBF;
+  }
+}
+
+// Whether the `size` bytes at `bytes` can start a valid sequence of `length` bytes.
+bool IsValidStart(const unsigned char* bytes, std::size_t size, std::size_t length) {
+  if (length == 0) return false;
+  if (size > 1 && !IsValidSecond(bytes[0], bytes[1])) return false;
+  for (std::size_t at = 2; at < size; ++at) {
+    if ((bytes[at] & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+char32_t CodePoint(const unsigned char* bytes, std::size_t length) {
+  char32_t code_point = bytes[0] & (0xFFU >> (length + 1));
+  for (std::size_t at = 1; at < length; ++at) code_point = code_point << 6 | (bytes[at] & 0x3FU);
+  return code_point;
+}
+
+char* PutUtf8(char32_t character, char* target) {
+  if (character < 0x800) {
+    *target++ = static_cast<char>(0xC0 | character >> 6);
+  } else {
+    *target++ = static_cast<char>(0xE0 | character >> 12);
+    *target++ = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+  }
+  *target++ = static_cast<char>(0x80 | (character & 0x3F));
+  return target;
+}
+
+// Makes room for `size` more bytes at the end of `out`; returns where they start.
+char* Extend(std::string& out, std::size_t size) {
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  return out.data() + start;
+}
+
+void Trim(std::string& out, const char* end) {
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+}  // namespace
+
+bool Utf8ToGbk::Feed(std::string_view utf8, std::string& gbk) {
+  while (!utf8.empty() && !error_) {
+    const std::string_view block = utf8.substr(0, kBlock);
+    FeedBlock(block, gbk);
+    utf8.remove_prefix(block.size());
+  }
+  return !error_;
+}
+
+bool Utf8ToGbk::Finish() {
+  if (!error_ && pending_size_ > 0) Fail(GbkEncodeError::Kind::kInvalidInput, 0);
+  return !error_;
+}
+
+void Utf8ToGbk::FeedBlock(std::string_view utf8, std::string& gbk) {
+  char* target = Extend(gbk, (pending_size_ + utf8.size()) * kMaxGbkPerUtf8Byte);
+  bool going = CompletePending(utf8, target);
+  const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = at + utf8.size();
+  while (going && at < end) {
+    if (*at < 0x80) {
+      const std::size_t run =
+          AsciiRun(reinterpret_cast<const char*>(at), utf8.data() + utf8.size());
+      std::memcpy(target, at, run);
+      target += run;
+      at += run;
+      characters_ += run;
+      continue;
+    }
+    const std::size_t length = SequenceLength(*at);
+    const std::size_t available = static_cast<std::size_t>(end - at);
+    if (!IsValidStart(at, available < length ? available : length, length)) {
+      going = Fail(GbkEncodeError::Kind::kInvalidInput, 0);
+    } else if (available < length) {
+      std::memcpy(pending_, at, available);
+      pending_size_ = available;
+      at = end;
+    } else {
+      going = Put(CodePoint(at, length), target);
+      at += length;
+    }
+  }
+  Trim(gbk, target);
+}
+
+// Adds the first bytes of `utf8` to the character the last piece cut, and converts it once
+// it is whole.
+bool Utf8ToGbk::CompletePending(std::string_view& utf8, char*& target) {
+  if (pending_size_ == 0) return true;
+  const auto* pending = reinterpret_cast<const unsigned char*>(pending_);
+  const std::size_t length = SequenceLength(pending[0]);
+  while (pending_size_ < length && !utf8.empty()) {
+    pending_[pending_size_++] = utf8.front();
+    utf8.remove_prefix(1);
+    if (!IsValidStart(pending, pending_size_, length)) {
+      return Fail(GbkEncodeError::Kind::kInvalidInput, 0);
+    }
+  }
+  if (pending_size_ < length) return true;
+  pending_size_ = 0;
+  return Put(CodePoint(pending, length), target);
+}
+
+bool Utf8ToGbk::Put(char32_t character, char*& target) {
+  const std::uint16_t code = GbkCode(character);
+  if (code == 0) {
+    if (policy_ == OnUnencodable::kFail) return Fail(GbkEncodeError::Kind::kNotInGbk, character);
+    *target++ = '?';
+  } else if (code <= 0xFF) {
+    *target++ = static_cast<char>(code);
+  } else {
+    *target++ = static_cast<char>(code >> 8);
+    *target++ = static_cast<char>(code & 0xFF);
+  }
+  ++characters_;
+  return true;
+}
+
+bool Utf8ToGbk::Fail(GbkEncodeError::Kind kind, char32_t code_point) {
+  error_ = GbkEncodeError{kind, characters_ + 1, code_point};
+  return false;
+}
+
+void GbkToUtf8::Feed(std::string_view gbk, std::string& utf8) {
+  while (!gbk.empty()) {
+    const std::string_view block = gbk.substr(0, kBlock);
+    FeedBlock(block, utf8);
+    gbk.remove_prefix(block.size());
+  }
+}
+
+void GbkToUtf8::Finish(std::string& utf8) {
+  if (!lead_) return;
+  lead_.reset();
+  Trim(utf8, PutUtf8(kReplacement, Extend(utf8, kMaxUtf8PerGbkByte)));
+}
+
+void GbkToUtf8::FeedBlock(std::string_view gbk, std::string& utf8) {
+  char* target = Extend(utf8, (gbk.size() + 1) * kMaxUtf8PerGbkByte);
+  const auto* at = reinterpret_cast<const unsigned char*>(gbk.data());
+  const auto* const end = at + gbk.size();
+  if (lead_) {
+    // The first byte is the lead's trail, or starts afresh.
+    const char16_t character = GbkPairCharacter(*lead_, *at);
+    target = PutUtf8(character != 0 ? character : kReplacement, target);
+    if (character != 0) ++at;
+    lead_.reset();
+  }
+  while (at < end) {
+    const unsigned char byte = *at;
+    if (byte < 0x80) {
+      const std::size_t run = AsciiRun(reinterpret_cast<const char*>(at), gbk.data() + gbk.size());
+      std::memcpy(target, at, run);
+      target += run;
+      at += run;
+    } else if (byte == kGbkEuroByte) {
+      target = PutUtf8(kEuroSign, target);
+      ++at;
+    } else if (IsGbkLead(byte) && at + 1 == end) {
+      lead_ = byte;
+      ++at;
+    } else {
+      const char16_t character = IsGbkLead(byte) ? GbkPairCharacter(byte, at[1]) : 0;
+      target = PutUtf8(character != 0 ? character : kReplacement, target);
+      at += character != 0 ? 2 : 1;
+    }
+  }
+  Trim(utf8, target);
+}
+
+}  // namespace strcrypt
