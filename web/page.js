@@ -17,6 +17,22 @@ let runningAction = null;
 // A textarea gives line breaks as LF; the actions, like the window's boxes, expect CR LF.
 const withCrLf = (text) => text.replace(/\r?\n/g, '\r\n');
 
+// A result of megabytes laid out at once holds the page for seconds. In blocks that the browser
+// lays out only once they scroll into view, it costs what a screenful costs; the element's text
+// is still the whole result.
+const blockLength = 1 << 16;
+
+function show(id, text) {
+  const blocks = document.createDocumentFragment();
+  for (let start = 0; start < text.length; start += blockLength) {
+    const block = document.createElement('span');
+    block.className = 'block';
+    block.textContent = text.slice(start, start + blockLength);
+    blocks.append(block);
+  }
+  $(id).replaceChildren(blocks);
+}
+
 function setBusy(busy) {
   buttons.forEach((button) => { button.disabled = busy; });
   resultIds.forEach((id) => $(id).setAttribute('aria-busy', String(busy)));
@@ -37,7 +53,7 @@ function start(action) {
   if (action === 'encrypt') request.text = withCrLf($('text').value);
   if (action === 'pasted') request.pasted = $('pasted').value;
   // A result is complete once the code line is there; until then the boxes are empty.
-  resultIds.forEach((id) => { $(id).textContent = ''; });
+  resultIds.forEach((id) => show(id, ''));
   $('pasted-error').textContent = '';
   status.textContent = '正在处理…';
   setBusy(true);
@@ -54,9 +70,9 @@ function finish(message) {
     return;
   }
   const results = message.results;
-  $('result-text').textContent = results['result-text'];
-  $('result-list').textContent = results['result-list'];
-  $('result-code').textContent = results['result-code'];  // last: the result is complete
+  show('result-text', results['result-text']);
+  show('result-list', results['result-list']);
+  show('result-code', results['result-code']);  // last: the result is complete
   // DES gives nothing for data it cannot decrypt; the window shows just that, the page says why.
   status.textContent = action !== 'encrypt' && results['result-list'] === '{}'
     ? '完成：结果为空（密码或算法不对，或没有可解密的数据）。' : '完成。';
@@ -71,7 +87,7 @@ worker.onmessage = (event) => {
   }
   if (message.id !== running) return;
   if (message.kind === 'text') {
-    $('result-text').textContent = message.text;
+    show('result-text', message.text);
   } else if (message.kind === 'progress') {
     progress.value = message.done / message.total;
     status.textContent = `正在生成字节集… ${Math.floor((100 * message.done) / message.total)}%`;

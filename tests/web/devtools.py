@@ -66,14 +66,15 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def _read_message(self, deadline):
-        while b"\0" not in self._buffer:
+        pieces = [self._buffer]
+        while b"\0" not in pieces[-1]:
             if time.monotonic() > deadline:
                 raise DevToolsError("no answer from the browser in time")
             chunk = os.read(self._from_browser, 1 << 20)
             if not chunk:
                 raise DevToolsError("the browser closed its pipe")
-            self._buffer += chunk
-        message, self._buffer = self._buffer.split(b"\0", 1)
+            pieces.append(chunk)
+        message, self._buffer = b"".join(pieces).split(b"\0", 1)
         return json.loads(message)
 
     def send(self, method, params=None, session=None, timeout=60):
@@ -135,7 +136,7 @@ class Page:
     def send(self, method, params=None, timeout=60):
         return self.browser.send(method, params, self.session, timeout)
 
-    def evaluate(self, expression, timeout=60):
+    def evaluate(self, expression, timeout=180):
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
                                                 "awaitPromise": True}, timeout)
         if "exceptionDetails" in result:

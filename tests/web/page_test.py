@@ -4,11 +4,14 @@ clicked, read. Every result is compared with the native strcrypt's on the same i
 
 usage: page_test.py PAGE STRCRYPT [SCREENSHOT_DIR]
 """
+import hashlib
 import json
 import os
 import pathlib
+import signal
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -18,6 +21,8 @@ PAGE = pathlib.Path(sys.argv[1]).resolve()
 STRCRYPT = os.path.abspath(sys.argv[2])
 SCREENSHOTS = sys.argv[3] if len(sys.argv) > 3 else None
 URL = PAGE.as_uri()
+# Killed from outside, the browser is still closed and its profile removed.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit("page_test: terminated"))
 
 DES, RC4 = 0, 1
 ALGORITHM_NAMES = {DES: "des", RC4: "rc4"}
@@ -26,24 +31,31 @@ DIGITS = {DES: "1", RC4: "2"}
 DECRYPT_HEAD = "到文本 (加密数据 ("
 
 
-def native(direction, data, password=None, algorithm=None):
-    """The three results of strcrypt for `data`, or None when it refused (exit status 1)."""
+def run_strcrypt(arguments, data):
+    """strcrypt's standard output less its final line break, or None for exit status 1."""
+    run = subprocess.run([STRCRYPT, *arguments, "-"], input=data, capture_output=True,
+                         env={"PATH": os.environ.get("PATH", "")}, check=False)
+    if run.returncode == 1:
+        return None
+    if run.returncode != 0:
+        raise AssertionError(f"strcrypt {arguments}: {run.stderr.decode()}")
+    output = run.stdout.decode()
+    assert output.endswith("\n"), arguments
+    return output[:-1]
+
+
+def native(direction, data, password=None, algorithm=None, extra=()):
+    """The three results of strcrypt for the text `data`, or None when it refused."""
     results = {}
     for box, form in (("result-text", "text"), ("result-list", "list"), ("result-code", "code")):
-        command = [STRCRYPT, direction, "--encoding", "UTF-8", "-f", form]
+        arguments = [direction, "--encoding", "UTF-8", "-f", form, *extra]
         if password is not None:
-            command += ["-p", password]
+            arguments += ["-p", password]
         if algorithm is not None:
-            command += ["-a", ALGORITHM_NAMES[algorithm]]
-        run = subprocess.run(command + ["-"], input=data.encode(), capture_output=True,
-                             env={"PATH": os.environ.get("PATH", "")}, check=False)
-        if run.returncode == 1:
+            arguments += ["-a", ALGORITHM_NAMES[algorithm]]
+        results[box] = run_strcrypt(arguments, data.encode())
+        if results[box] is None:
             return None
-        if run.returncode != 0:
-            raise AssertionError(f"{command}: {run.stderr.decode()}")
-        output = run.stdout.decode()
-        assert output.endswith("\n"), command
-        results[box] = output[:-1]
     return results
 
 
@@ -212,6 +224,29 @@ class PageTest(unittest.TestCase):
                 self.assertEqual("strcrypt: " + error + "\n", run.stderr.decode())
                 self.assertEqual(self.results()["result-code"], "")
 
+    def test_whole_gbk_table_converts_as_strcrypt_converts_it(self):
+        # Every two-byte code, defined or not, the euro byte and printable ASCII, as bytes.
+        table = bytes(range(0x21, 0x7F)) + b"\x80" + b"".join(
+            bytes((lead, trail)) for lead in range(0x81, 0xFF) for trail in range(0x40, 0xFF)
+            if trail != 0x7F)
+        listed = run_strcrypt(["encrypt", "--encoding", "gbk", "--keep-spaces", "-a", "rc4",
+                               "-p", "t", "-f", "list"], table)
+        self.page.evaluate("document.querySelector('details.pasted').open = true")
+        # Decoding: the page's decryption shows the table as text.
+        self.page.replace_text("password", "t")
+        self.page.evaluate(f"document.getElementById('pasted').value = {json.dumps(listed)}")
+        self.choose(RC4)
+        decoded = self.press_button("decrypt-pasted")["result-text"]
+        self.assertEqual(decoded, run_strcrypt(["decrypt", "--encoding", "UTF-8", "-a", "rc4",
+                                                "-p", "t", "-f", "text"], listed.encode()))
+        # Encoding: every character of the table typed back in gives strcrypt's bytes.
+        text = decoded.replace("\ufffd", "")
+        self.assertGreaterEqual(len(text), 94 + 1 + 21792)  # at least all of CP936
+        self.page.evaluate(f"document.getElementById('text').value = {json.dumps(text)}")
+        self.assertEqual(self.press_button("encrypt")["result-list"],
+                         run_strcrypt(["encrypt", "--encoding", "UTF-8", "-a", "rc4", "-p", "t",
+                                       "-f", "list"], text.encode()))
+
     def test_keyboard_alone(self):
         self.page.replace_text("text", "键盘")
         self.page.press("Tab", "Tab", 9)
@@ -246,7 +281,9 @@ class PageTest(unittest.TestCase):
         self.page.evaluate(f"document.getElementById('text').value = {json.dumps(text)}")
         self.page.click("encrypt")
         seen_progress = False
+        deadline = time.monotonic() + 120
         while not self.page.evaluate(IDLE):
+            self.assertLess(time.monotonic(), deadline, "the 4 MB text was not encrypted in time")
             state = self.page.evaluate(
                 "[document.getElementById('progress').value, "
                 "document.getElementById('progress').hidden, "
@@ -255,7 +292,13 @@ class PageTest(unittest.TestCase):
             if 0 < state[0] < 1 and not state[1] and state[2] == 0:
                 seen_progress = True
         self.assertTrue(seen_progress, "no progress was shown while the 4 MB text was encrypted")
-        self.assertEqual(self.results(), native("encrypt", crlf(text), "big", RC4))
+        # Compared by digest: 30 MB of results are slow to carry over the DevTools pipe.
+        expected = native("encrypt", crlf(text), "big", RC4)
+        self.assertEqual(self.page.evaluate(f"""Promise.all({json.dumps(list(expected))}.map(
+            async (id) => [...new Uint8Array(await crypto.subtle.digest('SHA-256',
+                new TextEncoder().encode(document.getElementById(id).textContent)))]
+                .map((byte) => byte.toString(16).padStart(2, '0')).join('')))"""),
+            [hashlib.sha256(expected[box].encode()).hexdigest() for box in expected])
 
     def test_policy_forbids_requests(self):
         directive = self.page.evaluate("""new Promise((resolve) => {
