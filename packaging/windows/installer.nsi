@@ -1,7 +1,7 @@
 ; The Windows installer: per user, no administrator rights, a Start-menu entry, an entry in
 ; the list of installed programs, and an uninstaller that takes back all of it. Built by
 ; scripts/package-windows with makensis; the defines come from there:
-;   VERSION, GUI_EXE, CLI_EXE, ICON, LICENSE_FILE, README_FILE, OUT_FILE
+;   VERSION, GUI_EXE, CLI_EXE, WEB_PAGE, ICON, LICENSE_FILE, README_FILE, OUT_FILE
 Unicode true
 ; A 64-bit installer for 64-bit programs: it also runs where no 32-bit layer is installed.
 Target amd64-unicode
@@ -42,6 +42,7 @@ Section "Install"
   SetOutPath "$INSTDIR"
   File "/oname=strcrypt-gui.exe" "${GUI_EXE}"
   File "/oname=strcrypt.exe" "${CLI_EXE}"
+  File "/oname=strcrypt.html" "${WEB_PAGE}"
   File "/oname=README.txt" "${README_FILE}"
   File "/oname=LICENSE.txt" "${LICENSE_FILE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -63,6 +64,7 @@ Section "Uninstall"
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\strcrypt-gui.exe"
   Delete "$INSTDIR\strcrypt.exe"
+  Delete "$INSTDIR\strcrypt.html"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
