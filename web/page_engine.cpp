@@ -123,8 +123,8 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt_pasted(std::int32_t selection, const 
   const strcrypt::GbkEncoding gbk =
       strcrypt::EncodeToGbk(View(pasted, pasted_length), "UTF-8", strcrypt::OnUnencodable::kFail);
   if (gbk.error) {
-    const std::string message = "character " + std::to_string(gbk.error->position) +
-                                " of the pasted input has no GBK form";
+    const std::string message =
+        "character " + std::to_string(gbk.error->position) + " of the pasted input has no GBK form";
     PageError(message.data(), message.size());
     return;
   }
@@ -134,8 +134,7 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt_pasted(std::int32_t selection, const 
     return;
   }
   const auto& input = std::get<strcrypt::cli::DecryptInput>(parsed);
-  const strcrypt::CipherKind kind =
-      input.kind.value_or(strcrypt::KindFromSelection(selection));
+  const strcrypt::CipherKind kind = input.kind.value_or(strcrypt::KindFromSelection(selection));
   const strcrypt::Text password =
       input.password.value_or(GbkText(View(page_password, page_password_length)));
   strcrypt::ReplaceWorkBuffer(strcrypt::DecryptData(input.data, password, kind));

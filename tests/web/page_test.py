@@ -111,6 +111,10 @@ class PageTest(unittest.TestCase):
         self.choose(algorithm)
         return self.press_button("encrypt")
 
+    def setUp(self):
+        # A page behind another is not drawn, and clicks on it land nowhere.
+        self.page.send("Page.bringToFront")
+
     def tearDown(self):
         urls = [event["params"]["request"]["url"]
                 for event in self.browser.events("Network.requestWillBeSent")]
@@ -124,8 +128,9 @@ class PageTest(unittest.TestCase):
         page.replace_text("password", "pw")
         page.click("decrypt")
         page.wait_for(IDLE, "the result of decrypt")
-        self.assertEqual(page.evaluate(RESULTS),
-                         {"text": "", "list": "{}", "code": DECRYPT_HEAD + "{},pw,1 ))"})
+        results = page.evaluate(RESULTS)
+        page.close()
+        self.assertEqual(results, {"text": "", "list": "{}", "code": DECRYPT_HEAD + "{},pw,1 ))"})
 
     def test_element_contract(self):
         contract = self.page.evaluate("""(() => {
@@ -329,6 +334,7 @@ class ScreenshotsTest(unittest.TestCase):
                 # Nothing wider than the screen: no sideways scrolling on a phone.
                 self.assertLessEqual(
                     page.evaluate("document.documentElement.scrollWidth"), width)
+                page.close()
 
 
 if __name__ == "__main__":
