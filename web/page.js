@@ -3,7 +3,28 @@
 'use strict';
 
 const $ = (id) => document.getElementById(id);
-const resultIds = ['result-text', 'result-code', 'result-list'];
+
+// The three results, in the window's order of its boxes, with the window's captions.
+const resultCaptions = {
+  'result-text': '加密/解密 后文本',
+  'result-code': '加密/解密后带命令型',
+  'result-list': '加密/解密后不带命令型',
+};
+const resultIds = Object.keys(resultCaptions);
+for (const id of resultIds) {
+  const box = $('result-box').content.firstElementChild.cloneNode(true);
+  box.classList.add(id);
+  const caption = box.querySelector('.caption');
+  caption.id = `${id}-label`;
+  caption.textContent = resultCaptions[id];
+  const copyButton = box.querySelector('.copy');
+  copyButton.dataset.copy = id;
+  copyButton.setAttribute('aria-label', `复制 ${resultCaptions[id]}`);
+  const result = box.querySelector('.result');
+  result.id = id;
+  result.setAttribute('aria-labelledby', caption.id);
+  document.querySelector('.tool').append(box);
+}
 const buttons = [$('encrypt'), $('decrypt'), $('decrypt-pasted')];
 const status = $('status');
 const progress = $('progress');
@@ -65,8 +86,14 @@ function finish(message) {
   running = null;
   setBusy(false);
   if (message.error) {
-    status.textContent = '未能处理。';
-    $('pasted-error').textContent = message.error;
+    // A pasted input that is no list or code line is told beside it; anything else is the
+    // engine's own failure (out of memory), told where the progress was.
+    if (action === 'pasted') {
+      status.textContent = '未能处理。';
+      $('pasted-error').textContent = message.error;
+    } else {
+      status.textContent = message.error;
+    }
     return;
   }
   const results = message.results;

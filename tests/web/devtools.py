@@ -1,5 +1,6 @@
 """Debian's Chromium, headless, driven over its DevTools pipe: no port is opened, and the
 browser is closed and its profile removed whatever happens."""
+import atexit
 import base64
 import fcntl
 import json
@@ -45,6 +46,8 @@ class Browser:
         finally:
             os.close(commands_read)
             os.close(answers_write)
+        # Also when the test run is ended from outside without leaving its `with` block.
+        atexit.register(self._close)
         self._buffer = b""
         self._next_id = 0
         self._events = []
@@ -52,6 +55,10 @@ class Browser:
         return self
 
     def __exit__(self, *failure):
+        atexit.unregister(self._close)
+        self._close()
+
+    def _close(self):
         try:
             self.send("Browser.close", timeout=5)
         except Exception:  # noqa: BLE001 - the browser is ended below in any case

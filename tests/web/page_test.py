@@ -21,8 +21,13 @@ PAGE = pathlib.Path(sys.argv[1]).resolve()
 STRCRYPT = os.path.abspath(sys.argv[2])
 SCREENSHOTS = sys.argv[3] if len(sys.argv) > 3 else None
 URL = PAGE.as_uri()
-# Killed from outside, the browser is still closed and its profile removed.
-signal.signal(signal.SIGTERM, lambda *_: sys.exit("page_test: terminated"))
+# Ended from outside, the run stops at once (unittest passes an interrupt on, where it would count
+# an exit as one test's error) and the browser is still closed and its profile removed.
+def interrupt(*_):
+    raise KeyboardInterrupt
+
+
+signal.signal(signal.SIGTERM, interrupt)
 
 DES, RC4 = 0, 1
 ALGORITHM_NAMES = {DES: "des", RC4: "rc4"}
@@ -202,16 +207,19 @@ class PageTest(unittest.TestCase):
     def test_pasted_code_line_brings_its_password_and_algorithm(self):
         encrypted = self.encrypt("粘贴的 代码行", "its own", RC4)
         self.page.evaluate("document.querySelector('details.pasted').open = true")
-        for pasted, password, algorithm in (
-                (encrypted["result-code"], None, None),
-                (encrypted["result-list"], "its own", RC4)):
-            with self.subTest(pasted[:12]):
-                self.page.replace_text("password", "another")
-                self.choose(DES if algorithm is None else algorithm)
+        # A code line ignores the page's password and algorithm; a bare list takes them, and
+        # strcrypt is given them for it.
+        for what, pasted, password, algorithm, given in (
+                ("code line", encrypted["result-code"], "another", DES, False),
+                ("byte list", encrypted["result-list"], "its own", RC4, True)):
+            with self.subTest(what):
+                self.page.replace_text("password", password)
+                self.choose(algorithm)
                 self.page.replace_text("pasted", pasted)
                 result = self.press_button("decrypt-pasted")
                 self.assertEqual(result["result-text"], "粘贴的代码行")
-                self.assertEqual(result, native("decrypt", pasted, password, algorithm))
+                self.assertEqual(result, native("decrypt", pasted, *(
+                    (password, algorithm) if given else (None, None))))
                 self.assertEqual(self.page.evaluate(
                     "document.getElementById('pasted-error').textContent"), "")
 
@@ -278,18 +286,27 @@ class PageTest(unittest.TestCase):
             "已复制")
 
     def test_four_megabytes_stay_responsive(self):
+        # In a page of its own, which the other tests need not wade through afterwards.
+        page = self.browser.open_page(URL, 1280, 900)
+        try:
+            self.four_megabytes_stay_responsive(page)
+        finally:
+            page.close()
+
+    def four_megabytes_stay_responsive(self, page):
+        page.wait_for("!document.getElementById('encrypt').disabled", "the engine to load")
         # 4 MiB of GBK: two-byte characters, ASCII, line breaks; set as a paste would.
         piece = "大量文本 with words\n"
         text = piece * (4 * 1024 * 1024 // len(crlf(piece).encode("gbk")))
-        self.page.replace_text("password", "big")
-        self.choose(RC4)
-        self.page.evaluate(f"document.getElementById('text').value = {json.dumps(text)}")
-        self.page.click("encrypt")
+        page.replace_text("password", "big")
+        page.evaluate("document.getElementById('algorithm').selectedIndex = 1")
+        page.evaluate(f"document.getElementById('text').value = {json.dumps(text)}")
+        page.click("encrypt")
         seen_progress = False
         deadline = time.monotonic() + 120
-        while not self.page.evaluate(IDLE):
+        while not page.evaluate(IDLE):
             self.assertLess(time.monotonic(), deadline, "the 4 MB text was not encrypted in time")
-            state = self.page.evaluate(
+            state = page.evaluate(
                 "[document.getElementById('progress').value, "
                 "document.getElementById('progress').hidden, "
                 "document.getElementById('result-code').textContent.length]")
@@ -299,7 +316,7 @@ class PageTest(unittest.TestCase):
         self.assertTrue(seen_progress, "no progress was shown while the 4 MB text was encrypted")
         # Compared by digest: 30 MB of results are slow to carry over the DevTools pipe.
         expected = native("encrypt", crlf(text), "big", RC4)
-        self.assertEqual(self.page.evaluate(f"""Promise.all({json.dumps(list(expected))}.map(
+        self.assertEqual(page.evaluate(f"""Promise.all({json.dumps(list(expected))}.map(
             async (id) => [...new Uint8Array(await crypto.subtle.digest('SHA-256',
                 new TextEncoder().encode(document.getElementById(id).textContent)))]
                 .map((byte) => byte.toString(16).padStart(2, '0')).join('')))"""),
