@@ -21,17 +21,19 @@ DONE = "document.getElementById('result-code').textContent !== '' && " \
        "!document.getElementById('encrypt').disabled"
 
 with Browser() as browser:
-    first_results = []
+    ready, first_results = [], []
     for _ in range(RUNS):
         start = time.monotonic()
         page = browser.open_page(URL, 1280, 800)
         page.wait_for("!document.getElementById('encrypt').disabled", "the engine")
+        ready.append(time.monotonic() - start)
         page.replace_text("text", "你好 hello")
         page.click("encrypt")
         page.wait_for(DONE, "the first result")
         first_results.append(time.monotonic() - start)
+    print(f"open to buttons ready: median {statistics.median(ready) * 1000:.0f} ms of {RUNS}")
     print(f"open to first result: median {statistics.median(first_results) * 1000:.0f} ms "
-          f"of {RUNS} (typing and clicking included)")
+          f"of {RUNS} (typing and clicking over DevTools included)")
 
     large = []
     text = "大量文本 with words\n" * (4 * 1024 * 1024 // 24)
