@@ -5,6 +5,7 @@ median of their medians and the ratio.
 
 usage: web_vs_native.py NATIVE_PROGRAM WASM_PROGRAM.js
 """
+import os
 import re
 import statistics
 import subprocess
@@ -13,10 +14,17 @@ import sys
 ROUNDS = 3
 native, wasm = sys.argv[1:]
 runs = {"native": [native], "wasm": ["node", wasm]}
+# WebAssembly keeps its heap once grown; glibc gives blocks of 4 MiB back to the kernel and maps
+# fresh, zeroed pages for the next one, which costs more than DES itself here. Kept alike, the
+# two builds are compared on the cipher's work.
+environments = {"native": dict(os.environ, MALLOC_MMAP_THRESHOLD_="1073741824",
+                               MALLOC_TRIM_THRESHOLD_="1073741824"),
+                "wasm": None}
 times = {}
 for _ in range(ROUNDS):
     for build, command in runs.items():
-        output = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+        output = subprocess.run(command, capture_output=True, text=True, check=True,
+                                env=environments[build]).stdout
         for algorithm, encrypt, decrypt in re.findall(
                 r"(\w+) 4 MiB: encrypt ([\d.]+) ms, decrypt ([\d.]+) ms", output):
             times.setdefault((algorithm, "encrypt", build), []).append(float(encrypt))
