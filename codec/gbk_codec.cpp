@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codec/gbk_stream.hpp"
+#include "codec/utf8_gbk.hpp"
 
 namespace strcrypt {
 
@@ -28,7 +29,7 @@ std::optional<std::string> DecodeFromGbk(std::string_view gbk, std::string_view 
   const auto above_ascii = static_cast<std::size_t>(
       std::count_if(gbk.begin(), gbk.end(), [](char c) { return (c & 0x80) != 0; }));
   std::string text;
-  text.reserve(gbk.size() + above_ascii / 2);
+  text.reserve(gbk.size() + above_ascii / 2 + GbkToUtf8::kHeadroom);
   decoder.Feed(gbk, text);
   decoder.Finish(text);
   return text;

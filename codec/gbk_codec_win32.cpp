@@ -1,47 +1,21 @@
+// The outside encodings through the code page calls of Windows.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 
-#include "codec/gbk_codec.hpp"
+#include "codec/outside_text.hpp"
 
 namespace strcrypt {
 namespace {
 
-// Named, never CP_ACP: the program must behave the same on a Chinese and an English Windows.
-// In code page 936, 0x80 is the euro sign.
-constexpr UINT kGbk = 936;
+// The code pages that take no flags but this one (WC_NO_BEST_FIT_CHARS and a default character
+// are refused for GB18030).
+constexpr UINT kGb18030 = 54936;
 
-// The conversion calls count in int; longer texts go through in pieces of this size.
-constexpr std::size_t kPiece = std::size_t{1} << 24;
-
-constexpr wchar_t kReplacement = L'\xFFFD';
-
-bool IsUtf8Name(std::string_view encoding) {
-  std::string upper(encoding);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return upper == "UTF-8" || upper == "UTF8";
-}
-
-bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
-// The length of the UTF-8 sequence `lead` starts, 0 when no sequence starts with it. Whether
-// the rest of the sequence is valid is left to the system's decoder.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Appends `bytes` in `code_page` to `wide`; false, with `wide` unchanged, when some byte does
-// not belong to a valid character. `bytes` fits in an int.
+// Appends the UTF-16 form of `bytes` in `code_page` to `wide`; false, with `wide` unchanged,
+// when some byte does not belong to a valid character. `bytes` fits in an int.
 bool AppendWide(UINT code_page, std::string_view bytes, std::wstring& wide) {
   if (bytes.empty()) return true;
   const int length = static_cast<int>(bytes.size());
@@ -55,168 +29,83 @@ bool AppendWide(UINT code_page, std::string_view bytes, std::wstring& wide) {
   return true;
 }
 
-// Appends the GBK form of `wide` (whole characters, at most kPiece units) to `out`; false,
-// with `out` unchanged, when some character has none. No best fit: "≈" must not become "=".
-bool AppendGbk(std::wstring_view wide, std::string& out) {
-  if (wide.empty()) return true;
+// Appends the form of `wide` in `code_page` to `out`. No best fit: "≈" must not become "=";
+// a character the code page cannot hold becomes its default character, a question mark.
+void AppendNarrow(UINT code_page, std::wstring_view wide, std::string& out) {
+  if (wide.empty()) return;
+  const DWORD flags = code_page == kGb18030 || code_page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
   const int length = static_cast<int>(wide.size());
-  BOOL used_default = FALSE;
-  const int size = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0,
-                                       nullptr, &used_default);
-  if (size <= 0 || used_default) return false;
+  const int size =
+      WideCharToMultiByte(code_page, flags, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return;
   const std::size_t start = out.size();
   out.resize(start + static_cast<std::size_t>(size));
-  WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), length, out.data() + start, size,
-                      nullptr, nullptr);
+  WideCharToMultiByte(code_page, flags, wide.data(), length, out.data() + start, size, nullptr,
+                      nullptr);
+}
+
+// Appends `bytes` in `code_page` to `utf8` when every byte belongs to a valid character.
+bool AppendUtf8(UINT code_page, std::string_view bytes, std::string& utf8) {
+  std::wstring wide;
+  if (!AppendWide(code_page, bytes, wide)) return false;
+  AppendNarrow(CP_UTF8, wide, utf8);
   return true;
-}
-
-// The next piece of `wide` to hand to the system, not splitting a surrogate pair.
-std::size_t WidePiece(std::wstring_view wide) {
-  std::size_t cut = std::min(wide.size(), kPiece);
-  if (cut < wide.size() && IsLowSurrogate(wide[cut])) --cut;
-  return cut;
-}
-
-std::string WideToUtf8(std::wstring_view wide) {
-  std::string out;
-  out.reserve(wide.size() + wide.size() / 2);
-  while (!wide.empty()) {
-    const std::size_t cut = WidePiece(wide);
-    const int length = static_cast<int>(cut);
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-    const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(std::max(size, 0)));
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, out.data() + start, size, nullptr,
-                        nullptr);
-    wide.remove_prefix(cut);
-  }
-  return out;
-}
-
-std::size_t CountCharacters(std::wstring_view wide) {
-  return wide.size() -
-         static_cast<std::size_t>(std::count_if(wide.begin(), wide.end(), IsLowSurrogate));
-}
-
-// The UTF-16 form of the UTF-8 `text`, or the position (from 1) of its first invalid character.
-std::size_t Utf8ToWide(std::string_view text, std::wstring& wide) {
-  std::size_t characters = 0;  // converted so far
-  while (!text.empty()) {
-    // Cut before a lead byte, so that no valid sequence is split.
-    std::size_t cut = std::min(text.size(), kPiece);
-    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-      --cut;
-    if (cut == 0) cut = std::min(text.size(), kPiece);
-    const std::string_view piece = text.substr(0, cut);
-    const std::size_t start = wide.size();
-    if (AppendWide(CP_UTF8, piece, wide)) {
-      characters += CountCharacters(std::wstring_view(wide).substr(start));
-    } else {
-      // Rare: find the culprit one character at a time.
-      for (std::size_t at = 0; at < piece.size(); ++characters) {
-        const std::size_t length = Utf8Length(static_cast<unsigned char>(piece[at]));
-        if (length == 0 || at + length > piece.size() ||
-            !AppendWide(CP_UTF8, piece.substr(at, length), wide)) {
-          return characters + 1;
-        }
-        at += length;
-      }
-    }
-    text.remove_prefix(cut);
-  }
-  return 0;
-}
-
-// Character by character: what cannot be held becomes "?" or ends the conversion.
-GbkEncoding EncodeEachCharacter(std::wstring_view wide, std::size_t characters_before,
-                                OnUnencodable policy, GbkEncoding result) {
-  for (std::size_t at = 0; at < wide.size(); ++characters_before) {
-    const std::size_t units = IsHighSurrogate(wide[at]) && at + 1 < wide.size() ? 2 : 1;
-    const std::wstring_view character = wide.substr(at, units);
-    if (!AppendGbk(character, result.bytes)) {
-      if (policy == OnUnencodable::kFail) {
-        const char32_t code_point = units == 2
-                                        ? 0x10000 + ((char32_t{character[0]} - 0xD800) << 10) +
-                                              (char32_t{character[1]} - 0xDC00)
-                                        : char32_t{character[0]};
-        result.error =
-            GbkEncodeError{GbkEncodeError::Kind::kNotInGbk, characters_before + 1, code_point};
-        return result;
-      }
-      result.bytes.push_back('?');
-    }
-    at += units;
-  }
-  return result;
-}
-
-// Appends the characters of `gbk` one at a time: a byte that starts no valid character becomes
-// one replacement character, and the next byte starts afresh.
-void ScanGbk(std::string_view gbk, std::wstring& wide) {
-  for (std::size_t at = 0; at < gbk.size();) {
-    const auto byte = static_cast<unsigned char>(gbk[at]);
-    if (byte < 0x80) {
-      wide.push_back(static_cast<wchar_t>(byte));
-      ++at;
-    } else if (AppendWide(kGbk, gbk.substr(at, 1), wide)) {
-      ++at;
-    } else if (at + 1 < gbk.size() && AppendWide(kGbk, gbk.substr(at, 2), wide)) {
-      at += 2;
-    } else {
-      wide.push_back(kReplacement);
-      ++at;
-    }
-  }
 }
 
 }  // namespace
 
-bool IsKnownEncoding(std::string_view encoding) {
-  return IsGbkName(encoding) || IsUtf8Name(encoding);
+struct OutsideText::System {
+  UINT code_page;
+  std::size_t longest_character;
+  std::string cut;  // to UTF-8: the start of a character the last piece cut
+};
+
+OutsideText::OutsideText(const OutsideEncoding& encoding, Direction) {
+  CPINFO info;
+  if (!IsValidCodePage(encoding.code_page) || !GetCPInfo(encoding.code_page, &info)) return;
+  system_ = std::make_unique<System>(
+      System{encoding.code_page, static_cast<std::size_t>(info.MaxCharSize), {}});
 }
 
-GbkEncoding EncodeToGbk(std::string_view text, std::string_view encoding, OnUnencodable policy) {
-  GbkEncoding result;
-  if (IsGbkName(encoding)) {
-    result.bytes.assign(text);
-    return result;
-  }
-  if (!IsUtf8Name(encoding)) {
-    result.error = GbkEncodeError{GbkEncodeError::Kind::kUnknownEncoding, 0, 0};
-    return result;
-  }
-  std::wstring wide;
-  if (const std::size_t invalid = Utf8ToWide(text, wide); invalid != 0) {
-    result.error = GbkEncodeError{GbkEncodeError::Kind::kInvalidInput, invalid, 0};
-    return result;
-  }
-  result.bytes.reserve(text.size());
-  std::wstring_view rest = wide;
-  std::size_t characters = 0;
-  while (!rest.empty()) {
-    const std::wstring_view piece = rest.substr(0, WidePiece(rest));
-    if (!AppendGbk(piece, result.bytes)) {
-      result = EncodeEachCharacter(piece, characters, policy, std::move(result));
-      if (result.error) return result;
+OutsideText::~OutsideText() = default;
+
+bool OutsideText::ToUtf8(std::string_view text, std::string& utf8) {
+  std::string piece = std::move(system_->cut);
+  piece.append(text);
+  system_->cut.clear();
+  const UINT code_page = system_->code_page;
+  if (AppendUtf8(code_page, piece, utf8)) return true;
+  // The usual stop: the end cuts a character.
+  const std::size_t longest = std::min(system_->longest_character, piece.size());
+  for (std::size_t tail = 1; tail < longest; ++tail) {
+    if (AppendUtf8(code_page, std::string_view(piece).substr(0, piece.size() - tail), utf8)) {
+      system_->cut = piece.substr(piece.size() - tail);
+      return true;
     }
-    characters += CountCharacters(piece);
-    rest.remove_prefix(piece.size());
   }
-  return result;
+  // Rare: find the invalid character, one character at a time.
+  for (std::size_t at = 0; at < piece.size();) {
+    std::size_t length = 1;
+    while (length <= system_->longest_character && at + length <= piece.size() &&
+           !AppendUtf8(code_page, std::string_view(piece).substr(at, length), utf8)) {
+      ++length;
+    }
+    if (at + length > piece.size()) {
+      system_->cut = piece.substr(at);
+      return true;
+    }
+    if (length > system_->longest_character) return false;
+    at += length;
+  }
+  return true;
 }
 
-std::optional<std::string> DecodeFromGbk(std::string_view gbk, std::string_view encoding) {
-  if (IsGbkName(encoding)) return std::string(gbk);
-  if (!IsUtf8Name(encoding)) return std::nullopt;
+bool OutsideText::IsComplete() const { return system_->cut.empty(); }
+
+void OutsideText::FromUtf8(std::string_view utf8, std::string& out) {
   std::wstring wide;
-  // A GBK text cannot be cut into pieces without reading it from the start, so one beyond
-  // the calls' int range goes the slow way.
-  if (gbk.size() > static_cast<std::size_t>(INT_MAX) || !AppendWide(kGbk, gbk, wide)) {
-    ScanGbk(gbk, wide);
-  }
-  return WideToUtf8(wide);
+  AppendWide(CP_UTF8, utf8, wide);
+  AppendNarrow(system_->code_page, wide, out);
 }
 
 }  // namespace strcrypt

@@ -10,7 +10,7 @@ namespace {
 
 // Pieces are converted in blocks of this size, so that the room made in the output ahead of
 // each block stays small, whatever the size of the piece.
-constexpr std::size_t kBlock = std::size_t{1} << 16;
+constexpr std::size_t kBlock = std::size_t{1} << 14;
 
 // At most a GBK byte for each UTF-8 byte: ASCII 1 for 1, a character of 2, 3 or 4 UTF-8
 // bytes 1 or 2 GBK bytes (or one question mark).
@@ -99,6 +99,8 @@ void Trim(std::string& out, const char* end) {
 }
 
 }  // namespace
+
+const std::size_t GbkToUtf8::kHeadroom = (kBlock + 1) * kMaxUtf8PerGbkByte;
 
 bool Utf8ToGbk::Feed(std::string_view utf8, std::string& gbk) {
   while (!utf8.empty() && !error_) {

@@ -45,6 +45,10 @@ class Utf8ToGbk {
 // afresh; a lead byte at the end of a piece waits for the next one.
 class GbkToUtf8 {
  public:
+  // The room a piece needs beyond its output at the end of the string it appends to: without
+  // it, a string reserved for the exact output grows to twice its size at the last block.
+  static const std::size_t kHeadroom;
+
   void Feed(std::string_view gbk, std::string& utf8);
   // The end of the bytes: a lead byte left waiting starts no character.
   void Finish(std::string& utf8);

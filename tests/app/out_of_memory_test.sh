@@ -12,10 +12,11 @@ work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=
 
-echo "== the command line, 100 MB under a 300 MB address-space limit"
+# DES must hold the whole input: 100 MB cannot fit in 80 MB, however lean the rest is.
+echo "== the command line, 100 MB under an 80 MB address-space limit"
 head -c 100000000 /dev/zero | tr '\0' 'a' >"$work/input"
 status=0
-(ulimit -v 300000; "$cli" encrypt -p k -f list <"$work/input" >/dev/null 2>"$work/err") || status=$?
+(ulimit -v 80000; "$cli" encrypt -p k -f list <"$work/input" >/dev/null 2>"$work/err") || status=$?
 [[ $status -eq 3 ]] || fail "strcrypt ended with $status: $(cat "$work/err")"
 grep -Eq '^strcrypt: out of memory \([0-9]+ bytes\)$' "$work/err" || fail "message: $(cat "$work/err")"
 

@@ -25,6 +25,7 @@ struct Case {
   std::vector<std::string> arguments;
   std::size_t input_bytes;
   std::size_t limit;
+  char input_byte = 'a';
 };
 
 class CommandOutOfMemory : public testing::TestWithParam<Case> {};
@@ -33,7 +34,7 @@ TEST_P(CommandOutOfMemory, EndsWithStatusThreeAndTheSize) {
   const Case& c = GetParam();
   EXPECT_EXIT(
       {
-        const std::string input(c.input_bytes, 'a');
+        const std::string input(c.input_bytes, c.input_byte);
         std::vector<std::string> arguments = {"strcrypt"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         std::istringstream in(input);
@@ -57,8 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReadingTheInput", {"encrypt", "-p", "k", "-f", "raw"}, 4 << 20, 1 << 20},
         // The input fits, the list (four bytes an entry) does not.
         Case{"TheByteList", {"encrypt", "-p", "k", "-f", "list"}, 1 << 20, 3 << 20},
-        // The conversion from UTF-8 needs four bytes a character on the way.
-        Case{"TheGbkConversion", {"encrypt", "-p", "k", "-f", "raw"}, 1 << 20, 3 << 20},
+        // The input fits (it grows to 1.875 MiB while it is read), its GBK form does not:
+        // each Latin-1 "é" takes two bytes, so the conversion's output grows to 2 MiB.
+        Case{"TheGbkConversion",
+             {"encrypt", "-p", "k", "-f", "raw", "--encoding", "latin1"},
+             1 << 20,
+             (1 << 20) * 31 / 16,
+             '\xE9'},
         Case{"DecryptingRawBytes",
              {"decrypt", "-p", "k", "--input", "raw", "-a", "rc4"},
              2 << 20,

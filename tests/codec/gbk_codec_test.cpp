@@ -72,9 +72,9 @@ TEST(GbkCodec, InvalidGbkBytesDecodeToOneReplacementCharacterEach) {
   }
 }
 
-// The two-byte characters decode to one character each and encode back to the same bytes. Both
-// systems' tables agree with CPython's gbk codec (an independent table of 21791 two-byte
-// characters) outside the Private Use Area; Windows also maps the user-defined areas there.
+// The two-byte characters decode to one character each and encode back to the same bytes.
+// Outside the Private Use Area, where the user-defined codes go, the table agrees with
+// CPython's gbk codec (an independent table of 21791 two-byte characters).
 TEST(GbkCodec, EveryTwoByteCharacterRoundTrips) {
   std::size_t outside_private_use = 0;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
@@ -102,6 +102,41 @@ TEST(GbkCodec, GbkNamesPassBytesUnchanged) {
     EXPECT_EQ(EncodeToGbk(bytes, name, OnUnencodable::kFail).bytes, bytes);
     EXPECT_EQ(DecodeFromGbk(bytes, name), bytes);
   }
+}
+
+// The same names on every system, each opened by the system's own converter (a code page on
+// Windows; GB18030, which Wine lacks, is tested with the pieces where the system has it).
+// Encodings that are not ASCII-compatible would mix encodings in the output.
+TEST(GbkCodec, EveryListedEncodingConvertsAndNoOther) {
+  for (const char* name : {"utf8", "UTF-8", "gbk", "CP936", "latin1", "ISO-8859-1", "iso8859-15",
+                           "gb2312", "BIG5", "EUC-JP", "Shift_JIS", "EUC-KR", "KOI8-R",
+                           "windows-1251", "CP1252", "ascii", "ANSI_X3.4-1968", "TIS-620"}) {
+    EXPECT_TRUE(IsKnownEncoding(name)) << name;
+    const GbkEncoding encoded = EncodeToGbk("a-z 0", name, OnUnencodable::kFail);
+    EXPECT_FALSE(encoded.error) << name;
+    EXPECT_EQ(encoded.bytes, "a-z 0") << name;
+    EXPECT_EQ(DecodeFromGbk("a-z 0", name), "a-z 0") << name;
+  }
+  for (const char* name : {"UTF-16LE", "UTF-32", "ISO-2022-CN", "UTF-7", ""}) {
+    EXPECT_FALSE(IsKnownEncoding(name)) << name;
+  }
+}
+
+TEST(GbkCodec, OutsideEncodingsConvertThroughUnicode) {
+  const GbkEncoding encoded = EncodeToGbk("caf\xE9", "latin1", OnUnencodable::kFail);
+  EXPECT_FALSE(encoded.error);
+  EXPECT_EQ(encoded.bytes, "caf\xA8\xA6");
+  EXPECT_EQ(DecodeFromGbk("caf\xA8\xA6", "latin1"), "caf\xE9");
+
+  const GbkEncoding euro = EncodeToGbk("\x80", "windows-1252", OnUnencodable::kFail);
+  EXPECT_EQ(euro.bytes, "\x80");
+  EXPECT_EQ(EncodeToGbk("ab\xA4", "ISO-8859-15", OnUnencodable::kFail).bytes, "ab\x80");
+
+  const GbkEncoding refused = EncodeToGbk("ab\xAE", "latin1", OnUnencodable::kFail);  // ®
+  ASSERT_TRUE(refused.error);
+  EXPECT_EQ(refused.error->kind, GbkEncodeError::Kind::kNotInGbk);
+  EXPECT_EQ(refused.error->position, 3U);
+  EXPECT_EQ(refused.error->code_point, U'\u00AE');
 }
 
 TEST(GbkCodec, AnUnknownEncodingIsAnErrorValueNotAnException) {
