@@ -50,4 +50,12 @@ int ProgramStart(Application& application) {
   return 0;
 }
 
+int RunProgram(Toolkit& toolkit) {
+  Application application(toolkit, StringEncryptionProgram());
+  application.TakeOutOfMemoryReports();
+  return application.Shutdown(ProgramStart(application));
+}
+
+std::string_view MakerAddress() { return STRCRYPT_MAKER_URL; }
+
 }  // namespace strcrypt::app

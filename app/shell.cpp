@@ -1,10 +1,12 @@
 #include "app/shell.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <utility>
+#include <thread>
 
 #include "app/executable_folder.hpp"
 #include "core/value_memory.hpp"
@@ -19,23 +21,39 @@ constexpr std::string_view kFatalHeading = "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4
 // "错误信息："
 constexpr std::string_view kFatalMessageLabel = "\xB4\xED\xCE\xF3\xD0\xC5\xCF\xA2\xA3\xBA";
 
-Application* g_memory_reports_to = nullptr;
+constexpr int kFatalStatus = -1;
+
+// Any thread of the process may run out of memory: the toolkit has threads of its own (Qt
+// reads its X connection on one).
+std::atomic<Application*> g_memory_reports_to{nullptr};
+std::atomic<std::thread::id> g_window_thread{};
 
 // Memory set aside for the fatal-error box: a window toolkit needs some to show one.
 constexpr std::size_t kMemoryForTheFatalBox = 8 << 20;
 
 [[noreturn]] void ReportOutOfMemoryFatally(std::int64_t requested_bytes) {
-  Application* application = std::exchange(g_memory_reports_to, nullptr);
+  // The window and its toolkit belong to the thread that runs them: another thread can neither
+  // show a box nor stop the window from painting. It reports on stderr as the command line
+  // does, and the process ends as after the fatal box.
+  if (std::this_thread::get_id() != g_window_thread.load()) {
+    const std::string message = OutOfMemoryMessage(requested_bytes);
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(nullptr);
+    std::_Exit(kFatalStatus);
+  }
+  Application* application = g_memory_reports_to.exchange(nullptr);
   // After Shutdown there is no window left to report in.
-  if (application == nullptr) std::_Exit(-1);
+  if (application == nullptr) std::_Exit(kFatalStatus);
   application->ReportOutOfMemory(requested_bytes);
 }
 
 }  // namespace
 
 void Application::TakeOutOfMemoryReports() {
+  g_window_thread = std::this_thread::get_id();
   g_memory_reports_to = this;
-  SetOutOfMemoryHandler(ReportOutOfMemoryFatally, -1);
+  SetOutOfMemoryHandler(ReportOutOfMemoryFatally, kFatalStatus);
   ReserveMemoryForReports(kMemoryForTheFatalBox);
 }
 
@@ -51,6 +69,11 @@ std::string FatalBoxText(std::string_view message) {
 }
 
 void Application::InitialiseShell() {
+  // Whatever folder the program was started from (a desktop entry, a shortcut, a shell
+  // elsewhere), it runs in its own, as the programs of the environment it serves do: it holds
+  // no other folder open (Windows cannot remove or eject a folder that is a process's current
+  // one), and what it starts, the browser behind the hyperlink, starts there too. Where that
+  // fails it runs on where it was started: it reads no file of its own.
   std::error_code ignored;
   std::filesystem::current_path(ExecutableFolder(), ignored);
 
@@ -99,14 +122,13 @@ void Application::LoadStartWindow(std::uint32_t window_number) {
 
   ProcessEvents();
   ++event_gate_;
-  if (!toolkit_.BuildWindow(*entry.definition)) ReportFatalError(kStartWindowFailed);
-  entry.loaded = true;
-  ProcessEvents();  // whatever the creation raised reaches no action: the gate is up
-  --event_gate_;
-
-  for (const std::int32_t event : {kWindowCreated, kWindowMoved, kWindowResized}) {
-    RaiseEvent(window_number, 0, event);
+  if (!toolkit_.BuildWindow(*entry.definition, EventsOf(window_number))) {
+    ReportFatalError(kStartWindowFailed);
   }
+  entry.loaded = true;
+  last_dispatch_ = {};  // what the creation raised is dispatched by the very next pass
+  ProcessEvents();      // whatever the creation raised reaches no action: the gate is up
+  --event_gate_;
   toolkit_.ShowWindow();
 }
 
@@ -121,7 +143,16 @@ void Application::RunEventLoop() {
 void Application::ProcessEvents() {
   // The end request stays pending for RunEventLoop: nothing more is dispatched here.
   if (end_requested_) return;
+  // Called once per byte of a result. A pass over pending events costs a call into the window
+  // system even when nothing is pending (about 2 us on Qt, 12 us on Win32 under Wine, which
+  // would double the time of a 1 MB encryption), so a pass runs when a millisecond has gone by
+  // since the last one: whatever arrives is dispatched within about a millisecond, a click
+  // still runs nested inside the running action, and the calls in between cost one reading of
+  // the clock.
+  constexpr std::chrono::milliseconds kDispatchInterval(1);
+  if (clock_() - last_dispatch_ < kDispatchInterval) return;
   toolkit_.DispatchPending();
+  last_dispatch_ = clock_();
 }
 
 void Application::RaiseEvent(std::uint32_t window, std::uint32_t control, std::int32_t event) {
@@ -141,15 +172,28 @@ WindowEvents Application::EventsOf(std::uint32_t window) {
   events.control = [this, window](std::uint32_t control, std::int32_t event) {
     RaiseEvent(window, control, event);
   };
-  events.window = [this, window](std::int32_t event) { RaiseEvent(window, 0, event); };
+  events.key = [this](WindowKey key, bool modifier_held) { return KeyPressed(key, modifier_held); };
   events.destroyed = [this, window] { WindowDestroyed(window); };
   return events;
+}
+
+bool Application::KeyPressed(WindowKey key, bool modifier_held) {
+  switch (key) {
+    case WindowKey::kEscape:
+      // Esc alone is the close box's request, from any control; with Shift, Ctrl or Alt held
+      // it is left to the control.
+      if (modifier_held) return false;
+      toolkit_.CloseWindow();
+      return true;
+    case WindowKey::kHelp:
+      return true;  // there is no help, with or without a modifier
+  }
+  return false;
 }
 
 void Application::WindowDestroyed(std::uint32_t window) {
   const auto found = window_registry_.find(window);
   if (found == window_registry_.end() || !found->second.loaded) return;
-  RaiseEvent(window, 0, kWindowDestroying);
   found->second.loaded = false;
   for (const auto& [number, entry] : window_registry_) {
     if (entry.loaded) return;
@@ -169,14 +213,15 @@ void Application::ReportFatalError(std::string_view message) {
   ++event_gate_;  // never lowered again
   toolkit_.ShowFatalBox(kFatalCaption, FatalBoxText(message));
   exit_hook_ = nullptr;
-  Shutdown(-1);
-  toolkit_.EndProcess(-1);
+  Shutdown(kFatalStatus);
+  toolkit_.EndProcess(kFatalStatus);
   std::abort();  // a toolkit that failed to end the process leaves nothing sound to return to
 }
 
 int Application::Shutdown(int status) {
   ++event_gate_;
-  if (g_memory_reports_to == this) g_memory_reports_to = nullptr;
+  Application* reporting_here = this;
+  g_memory_reports_to.compare_exchange_strong(reporting_here, nullptr);
   window_registry_.clear();
   if (exit_hook_ != nullptr) {
     const ExitHook hook = exit_hook_;
@@ -192,6 +237,8 @@ void Application::RequireLoaded(std::uint32_t window) {
     ReportFatalError(kWindowNotLoaded);
   }
 }
+
+void Application::RequireWindow() { RequireLoaded(kMainWindowNumber); }
 
 Text Application::ReadText(std::string_view box) {
   RequireLoaded(kMainWindowNumber);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -25,8 +26,10 @@ inline constexpr std::string_view kWindowNotLoaded =
 
 using Action = void (*)(ActionHost& host);
 using ExitHook = void (*)();
+// Where the shell reads the time; tests put a clock of their own here.
+using Clock = std::chrono::steady_clock::time_point (*)();
 
-// An event of a control (or of the window itself, control number 0) bound to an action.
+// An event of a control bound to an action.
 struct EventBinding {
   std::int32_t event;
   Action action;
@@ -62,6 +65,7 @@ class Application final : private ActionHost {
 
   void InitialiseShell();
   void SetExitHook(ExitHook hook) { exit_hook_ = hook; }
+  void SetClock(Clock clock) { clock_ = clock; }
   void LoadStartWindow(std::uint32_t window_number);
   void RunEventLoop();
   // The orderly end: runs the exit hook once and gives back the status to end with.
@@ -72,11 +76,11 @@ class Application final : private ActionHost {
   // Makes running out of memory anywhere this shell's fatal error, until Shutdown.
   void TakeOutOfMemoryReports();
 
-  // From the toolkit: an event of a control (0 for the window itself), and the window's end.
+  // From the toolkit: an event of a control, by its number, and the window's end.
   void RaiseEvent(std::uint32_t window, std::uint32_t control, std::int32_t event);
   void WindowDestroyed(std::uint32_t window);
-  // The same, bound to one window, for the toolkit to hand to the window it builds.
-  WindowEvents EventsOf(std::uint32_t window);
+  // A key that every control shares, pressed in the window; true when the shell took it.
+  bool KeyPressed(WindowKey key, bool modifier_held);
 
   // What the actions see of the window.
   ActionHost& Host() { return *this; }
@@ -92,9 +96,13 @@ class Application final : private ActionHost {
     bool loaded = false;
   };
 
+  // The events of one window, for the toolkit to hand to the window it builds.
+  WindowEvents EventsOf(std::uint32_t window);
+
   Text ReadText(std::string_view box) override;
   std::int32_t ReadSelection(std::string_view list) override;
   void WriteText(std::string_view box, const Text& text) override;
+  void RequireWindow() override;
   void RequireLoaded(std::uint32_t window);
 
   bool DefinitionsFitTogether() const;
@@ -102,6 +110,8 @@ class Application final : private ActionHost {
   Toolkit& toolkit_;
   Program program_;
   ExitHook exit_hook_ = nullptr;
+  Clock clock_ = std::chrono::steady_clock::now;
+  std::chrono::steady_clock::time_point last_dispatch_{};
   std::int32_t event_gate_ = 0;
   bool loop_started_ = false;
   bool end_requested_ = false;

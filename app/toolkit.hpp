@@ -4,26 +4,31 @@
 #include <string_view>
 
 #include "app/window_definition.hpp"
+#include "app/window_events.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::app {
 
-// What the shell needs of a desktop toolkit. The Qt realisation lives in app/qt; a native
-// one can sit beside it without touching the shell's rules.
+// What the shell needs of a desktop toolkit: app/qt realises it on Qt 6 for Linux, app/win32
+// on plain Win32. The rules of the window (event delivery, the keys every control shares, how
+// often pending events are dispatched) are the shell's; a toolkit only carries them out.
 class Toolkit {
  public:
   virtual ~Toolkit() = default;
 
-  // Creates the window and its controls, not yet shown; false when any cannot be created.
-  // (Not "CreateWindow": <windows.h> defines that name as a macro.)
-  virtual bool BuildWindow(const WindowDefinition& definition) = 0;
+  // Creates the window and its controls, not yet shown, reporting to `events`; false when
+  // any cannot be created. (Not "CreateWindow": <windows.h> defines that name as a macro.)
+  virtual bool BuildWindow(const WindowDefinition& definition, WindowEvents events) = 0;
   virtual void ShowWindow() = 0;
+  // Asks the window to close, as its close box does.
+  virtual void CloseWindow() = 0;
 
   // Waits for events and dispatches them until EndLoop is called.
   virtual void RunLoop() = 0;
   // Makes RunLoop return once control gets back to it.
   virtual void EndLoop() = 0;
-  // Dispatches what is pending, without waiting and without idle work.
+  // Dispatches what is pending, without waiting and without idle work. Only the shell decides
+  // how often: a toolkit dispatches whenever asked.
   virtual void DispatchPending() = 0;
 
   // The modal fatal-error box without an owner window; returns when the user dismisses it.

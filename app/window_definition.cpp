@@ -27,7 +27,7 @@ constexpr std::array<ControlDefinition, 14> kMainWindowControls = {{
     // "输入密码："
     {"标签1", kLabel, 0x1601000b, 448, 136, 80, 24, "\xCA\xE4\xC8\xEB\xC3\xDC\xC2\xEB\xA3\xBA", {}, false, 0},
     {control::kPassword, kSingleLineEdit, 0x1601000c, 440, 160, 96, 20, "", {}, false, 7},
-    {control::kAlgorithm, kDropDownList, 0x1601000d, 440, 104, 100, 20, "", kAlgorithmItems, false, 8},
+    {control::kAlgorithm, kDropDownList, 0x1601000d, 440, 104, 100, 20, "", {kAlgorithmItems, 160, 1}, false, 8},
     // "待加密/解密文本"
     {"标签2", kLabel, 0x1601000e, 16, 8, 80, 24, "\xB4\xFD\xBC\xD3\xC3\xDC/\xBD\xE2\xC3\xDC\xCE\xC4\xB1\xBE", {}, false, 0},
     // "加密/解密 后文本"
@@ -75,8 +75,12 @@ std::optional<std::string> FindDefinitionFault(const WindowDefinition& window) {
     if (control.tab_place != 0 && !tab_places.insert(control.tab_place).second) {
       return "two controls at Tab place " + std::to_string(control.tab_place);
     }
-    if ((control.kind == ControlKind::kDropDownList) != !control.items.empty()) {
+    if ((control.kind == ControlKind::kDropDownList) != !control.list.items.empty()) {
       return "items on a control that is not a list, or a list without items: " + name;
+    }
+    if (control.kind == ControlKind::kDropDownList &&
+        (control.list.open_height <= control.height || control.list.row_padding < 0)) {
+      return "a list that cannot open below its box: " + name;
     }
     for (const ControlDefinition& other : window.controls) {
       if (&other != &control && Overlap(control, other)) return name + " overlaps another control";

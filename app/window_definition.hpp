@@ -25,18 +25,28 @@ enum class ControlKind {
   kHyperlink,
 };
 
+// What a drop-down list has beyond its closed box. Sizes are pixels at 96 DPI.
+struct ListDefinition {
+  std::span<const std::string_view> items;  // in this order, the first selected at start
+  int open_height;  // the control's height with its list open, from the control's top
+  int row_padding;  // added to the GUI font's natural row height
+};
+
 // One control of a window, as the window is built on any toolkit. Texts are GBK bytes; the
 // name is the key the actions use.
 struct ControlDefinition {
   std::string_view name;
   ControlKind kind;
+  // How the toolkit names the control when it raises one of its events. The program states its
+  // bindings by control name; the shell turns them into numbers once, at start-up. The values
+  // are the window design's own, ascending in creation order, which start-up checks.
   std::uint32_t number;
   int left;
   int top;
   int width;
   int height;
   std::string_view text;
-  std::span<const std::string_view> items;  // drop-down lists only
+  ListDefinition list;  // drop-down lists only
   bool read_only;
   int tab_place;  // 1 for the first control of the Tab order; 0: never takes the focus
 };

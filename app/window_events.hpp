@@ -5,22 +5,21 @@
 
 namespace strcrypt::app {
 
-// Events a window raises of its own (control number 0); none is bound in this program.
-enum WindowEvent : std::int32_t {
-  kWindowCreated = 0,
-  kWindowCloseRequest = 1,
-  kWindowDestroying = 2,
-  kWindowMoved = 3,
-  kWindowResized = 4,
-};
-
 // The event a push button raises when clicked (or pressed with Space).
 inline constexpr std::int32_t kClickedEvent = 0;
 
-// What a toolkit's window tells the shell: its controls' events, its own events, its end.
+// The keys that mean the same in every control of the window; the shell says what they do.
+enum class WindowKey {
+  kEscape,
+  kHelp,  // F1
+};
+
+// What a toolkit's window tells the shell: its controls' events, the keys above (true when
+// the shell took the key and the control must not see it), and its end. A window raises no
+// events of its own: nothing would bind them, and a request to close it always closes it.
 struct WindowEvents {
   std::function<void(std::uint32_t control, std::int32_t event)> control;
-  std::function<void(std::int32_t event)> window;
+  std::function<bool(WindowKey key, bool modifier_held)> key;
   std::function<void()> destroyed;
 };
 

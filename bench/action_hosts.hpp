@@ -16,6 +16,7 @@ class NoPumpHost final : public ActionHost {
   std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
   void WriteText(std::string_view box, const Text& text) override { real_.WriteText(box, text); }
   void ProcessEvents() override {}
+  void RequireWindow() override { real_.RequireWindow(); }
 
  private:
   ActionHost& real_;

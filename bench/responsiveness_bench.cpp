@@ -20,7 +20,6 @@ using strcrypt::bench::NoPumpHost;
 
 struct Shell {
   Shell() : toolkit(QString()), application(toolkit, strcrypt::app::StringEncryptionProgram()) {
-    toolkit.SetApplication(application);
     application.InitialiseShell();
     application.LoadStartWindow(strcrypt::app::kMainWindowNumber);
     QCoreApplication::processEvents();

@@ -34,6 +34,7 @@ class TimedPumpHost final : public ActionHost {
     real_.ProcessEvents();
     pumping += std::chrono::steady_clock::now() - start;
   }
+  void RequireWindow() override { real_.RequireWindow(); }
   std::chrono::steady_clock::duration pumping{};
 
  private:
@@ -59,7 +60,6 @@ int main() {
   using namespace strcrypt::app;
   win32::Win32Toolkit toolkit(GetModuleHandleW(nullptr), std::wstring());
   Application application(toolkit, StringEncryptionProgram());
-  toolkit.SetApplication(application);
   application.InitialiseShell();
   application.LoadStartWindow(kMainWindowNumber);
   toolkit.DispatchPending();

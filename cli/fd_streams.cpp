@@ -60,8 +60,10 @@ long long BytesLeftInFile(int fd) {
 }  // namespace
 
 std::size_t FdInputBuffer::ReadSome(char* into, std::size_t room) {
+  if (ended_) return 0;
   const long long got = ReadFd(fd_, into, room);
   if (got < 0) ThrowErrno();
+  ended_ = got == 0;
   return static_cast<std::size_t>(got);
 }
 

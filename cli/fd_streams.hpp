@@ -28,6 +28,9 @@ class FdInputBuffer : public std::streambuf {
   std::size_t ReadSome(char* into, std::size_t room);
 
   int fd_;
+  // Once a read has found the end, it is the end: a terminal gives one end of input per
+  // Ctrl+D and would otherwise wait for another.
+  bool ended_ = false;
   std::array<char, 1 << 16> buffer_{};
 };
 

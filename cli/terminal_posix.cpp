@@ -1,10 +1,16 @@
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -13,72 +19,22 @@
 namespace strcrypt::cli {
 namespace {
 
-// What a signal handler needs to give the terminal its echo back: a Ctrl+C at the prompt must
-// not leave the user's shell typing blind.
-volatile std::sig_atomic_t g_quiet_terminal = -1;
-termios g_terminal_mode;
+// Signals that would end or stop the process while the prompt has the echo off. Their handler
+// only notes them; the prompt gives the terminal its mode back and then lets them act, so that
+// neither Ctrl+C nor Ctrl+Z leaves the user's shell typing blind. SIGCONT comes after any stop,
+// even one that could not be caught: the prompt takes the terminal again and shows itself anew.
+constexpr std::array kNotedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                      SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
 
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+volatile std::sig_atomic_t g_noted_signal = 0;
 
-extern "C" void RestoreEchoAndEnd(int signal_number) {
-  if (g_quiet_terminal >= 0) tcsetattr(g_quiet_terminal, TCSAFLUSH, &g_terminal_mode);
-  // The signal is blocked while its handler runs; it ends the process once this returns.
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigaction(signal_number, &default_action, nullptr);
-  raise(signal_number);
-}
+extern "C" void NoteSignal(int signal_number) { g_noted_signal = signal_number; }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // only the prompt is lost
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
-
-// Echo off for its lifetime, and back on however the process ends meanwhile.
-class EchoOff {
- public:
-  EchoOff(int terminal, const termios& mode) {
-    g_terminal_mode = mode;
-    g_quiet_terminal = terminal;
-    struct sigaction restore {};
-    restore.sa_handler = RestoreEchoAndEnd;
-    sigemptyset(&restore.sa_mask);
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      sigaction(kEndingSignals[i], &restore, &previous_[i]);
-    }
-    termios quiet = mode;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-    tcsetattr(terminal, TCSAFLUSH, &quiet);
-  }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
-  ~EchoOff() {
-    tcsetattr(g_quiet_terminal, TCSAFLUSH, &g_terminal_mode);
-    g_quiet_terminal = -1;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      sigaction(kEndingSignals[i], &previous_[i], nullptr);
-    }
-  }
-
- private:
-  std::array<struct sigaction, kEndingSignals.size()> previous_{};
-};
-
-// One line, without its line feed; the end of input (Ctrl+D) ends it too.
-std::string ReadLine(int terminal) {
-  std::string line;
-  char c = 0;
-  for (;;) {
-    const ssize_t got = read(terminal, &c, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw std::system_error(errno, std::generic_category());
-    if (got == 0 || c == '\n') return line;
-    line.push_back(c);
-  }
+sigset_t NotedSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal_number : kNotedSignals) sigaddset(&set, signal_number);
+  return set;
 }
 
 class Descriptor {
@@ -95,23 +51,200 @@ class Descriptor {
   int fd_;
 };
 
+// The device that /dev/tty stands for in this process: a pseudo-terminal, or a device the
+// system names (a console, a serial line). Empty when it cannot be told.
+std::string DevicePath(dev_t device) {
+  constexpr unsigned kPseudoTerminalMajor = 136;
+  if (major(device) == kPseudoTerminalMajor) return "/dev/pts/" + std::to_string(minor(device));
+  std::ifstream event("/sys/dev/char/" + std::to_string(major(device)) + ":" +
+                      std::to_string(minor(device)) + "/uevent");
+  constexpr std::string_view kNameKey = "DEVNAME=";
+  for (std::string line; std::getline(event, line);) {
+    if (line.starts_with(kNameKey)) return "/dev/" + line.substr(kNameKey.size());
+  }
+  return {};
+}
+
+// The terminal device itself, opened only to be locked; -1 when it cannot be found or opened.
+int OpenTerminalDevice(int terminal) {
+  unsigned int device = 0;
+  if (ioctl(terminal, TIOCGDEV, &device) != 0) return -1;
+  const std::string path = DevicePath(device);
+  if (path.empty()) return -1;
+  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  if (fd >= 0 && (fstat(fd, &status) != 0 || status.st_rdev != device)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// One prompt at a time on a terminal, from saving its mode to restoring it: two at once (both
+// ends of a pipe asking for their password) would each save the mode the other had just
+// changed, and the one to restore last would leave the shell without echo. The lock is on the
+// device, not on /dev/tty, which every process opens whatever its terminal: prompts on other
+// terminals, or of other users, must not wait for this one. Where the device cannot be opened
+// (another user's terminal), the prompt goes ahead unlocked, as it always could.
+class TerminalLock {
+ public:
+  explicit TerminalLock(int terminal) : device_(OpenTerminalDevice(terminal)) {
+    if (device_.get() < 0) return;
+    while (flock(device_.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  const Descriptor device_;  // closing it releases the lock
+};
+
+// While it lives, the signals above are only noted, unless the process ignores them.
+class SignalsNoted {
+ public:
+  SignalsNoted() {
+    g_noted_signal = 0;
+    struct sigaction note {};
+    note.sa_handler = NoteSignal;
+    sigemptyset(&note.sa_mask);
+    // No SA_RESTART: a blocked call returns, and the prompt sees the note.
+    for (std::size_t i = 0; i < kNotedSignals.size(); ++i) {
+      sigaction(kNotedSignals[i], nullptr, &previous_[i]);
+      if (previous_[i].sa_handler != SIG_IGN) sigaction(kNotedSignals[i], &note, nullptr);
+    }
+  }
+  SignalsNoted(const SignalsNoted&) = delete;
+  SignalsNoted& operator=(const SignalsNoted&) = delete;
+  ~SignalsNoted() {
+    for (std::size_t i = 0; i < kNotedSignals.size(); ++i) {
+      sigaction(kNotedSignals[i], &previous_[i], nullptr);
+    }
+  }
+
+ private:
+  std::array<struct sigaction, kNotedSignals.size()> previous_{};
+};
+
+// While it lives, the noted signals wait; the reader lets them in only while it waits for a
+// key (see ReadLine), so that none slips in between looking at the note and waiting.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    const sigset_t noted = NotedSignalSet();
+    sigprocmask(SIG_BLOCK, &noted, &previous_);
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  // Those that came meanwhile are noted now.
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  const sigset_t& previous() const { return previous_; }
+
+ private:
+  sigset_t previous_{};
+};
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;  // only the prompt is lost
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+// Echo off for its lifetime. Switched off before the prompt shows: that flushes what was typed
+// so far, and must not take away what is typed after the prompt. Not while the signals are
+// held: a process in the background is stopped here (SIGTTOU) rather than take the terminal
+// from the shell.
+class EchoOff {
+ public:
+  EchoOff(int terminal, const termios& mode) : terminal_(terminal), mode_(mode) {
+    termios quiet = mode;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    tcsetattr(terminal_, TCSAFLUSH, &quiet);
+  }
+  EchoOff(const EchoOff&) = delete;
+  EchoOff& operator=(const EchoOff&) = delete;
+  // Held, so that no signal can cut the restoring short.
+  ~EchoOff() {
+    const SignalsHeld held;
+    tcsetattr(terminal_, TCSAFLUSH, &mode_);
+  }
+
+ private:
+  int terminal_;
+  termios mode_;
+};
+
+enum class Ending { kLine, kEndOfInput, kSignal };
+
+struct Answer {
+  Ending ending = Ending::kSignal;
+  std::string line;  // without its line feed
+};
+
+// One line from the terminal, while the noted signals are held.
+Answer ReadLine(int terminal, const SignalsHeld& held) {
+  Answer answer;
+  for (;;) {
+    if (g_noted_signal != 0) return answer;
+    pollfd ready{terminal, POLLIN, 0};
+    if (ppoll(&ready, 1, nullptr, &held.previous()) < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category());
+    }
+    char c = 0;
+    const ssize_t got = read(terminal, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw std::system_error(errno, std::generic_category());
+    if (got == 0 || c == '\n') {
+      answer.ending = got == 0 ? Ending::kEndOfInput : Ending::kLine;
+      return answer;
+    }
+    answer.line.push_back(c);
+  }
+}
+
+// The prompt and its answer, with the terminal to itself and its echo off. A signal that came
+// meanwhile is left in g_noted_signal, to act on once the terminal has its mode back.
+Answer AskOnce(int terminal, const std::string& prompt) {
+  const TerminalLock lock(terminal);
+  termios mode{};
+  if (tcgetattr(terminal, &mode) != 0) throw std::system_error(errno, std::generic_category());
+  const SignalsNoted noted;
+  const EchoOff quiet(terminal, mode);
+  const SignalsHeld held;
+  if (g_noted_signal != 0) return {};
+  WriteAll(terminal, prompt);
+  return ReadLine(terminal, held);
+}
+
+// The end of input at the prompt (Ctrl+D) is no answer: taking it for the empty password would
+// encrypt with a password nobody chose.
+class PromptCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "prompt"; }
+  std::string message(int /*condition*/) const override { return "end of input at the prompt"; }
+};
+
+const PromptCategory kPromptCategory;
+
 }  // namespace
 
 std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
   const Descriptor terminal(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-  termios mode{};
-  if (terminal.get() < 0 || tcgetattr(terminal.get(), &mode) != 0) return std::nullopt;
-  std::string line;
-  {
-    // Echo off before the prompt shows: switching it flushes what was typed so far, and must
-    // not take away what is typed after the prompt.
-    const EchoOff quiet(terminal.get(), mode);
-    WriteAll(terminal.get(), prompt);
-    line = ReadLine(terminal.get());
+  if (terminal.get() < 0 || !isatty(terminal.get())) return std::nullopt;
+  for (;;) {
+    const Answer answer = AskOnce(terminal.get(), prompt);
+    const int signal_number = g_noted_signal;
+    // With the terminal the user's again, the signal does what it would have done: an ending
+    // one ends the process; a stop returns here once continued, and the prompt starts afresh.
+    if (signal_number != 0 && signal_number != SIGCONT) raise(signal_number);
+    if (answer.ending == Ending::kSignal) continue;
+    // The line feed the user typed was not echoed either.
+    WriteAll(terminal.get(), "\n");
+    if (answer.ending == Ending::kEndOfInput) throw std::system_error(1, kPromptCategory);
+    return answer.line;
   }
-  // The line feed the user typed was not echoed either.
-  WriteAll(terminal.get(), "\n");
-  return line;
 }
 
 bool IsTerminal(int fd) { return isatty(fd) != 0; }

@@ -21,6 +21,9 @@ class ActionHost {
   // Dispatches what is pending, nested actions included, without waiting; leaves a pending
   // request to end the program for the main loop.
   virtual void ProcessEvents() = 0;
+  // Returns only while the window exists; a window closed during an action ends the program
+  // here, as any other access to its controls would.
+  virtual void RequireWindow() = 0;
 
  protected:
   ActionHost() = default;

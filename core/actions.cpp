@@ -51,9 +51,8 @@ void PublishResult(ActionHost& host, CipherKind kind, std::string_view code_line
   HostPump pump(host);
   const std::optional<Text> byte_list = FormatByteList(WorkBuffer().View(), pump);
   if (!byte_list) return;
-  // The box is read once more although the line carries the password the cipher used: this
-  // access is where a window closed during the list ends the program.
-  host.ReadText(control::kPassword);
+  // The list ran the window's events: the window may have been closed meanwhile.
+  host.RequireWindow();
   host.WriteText(control::kCodeLine, FormatCodeLine(code_line_head, *byte_list, password, kind));
   host.WriteText(control::kByteList, *byte_list);
 }

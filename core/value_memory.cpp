@@ -1,10 +1,10 @@
 #include "core/value_memory.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <utility>
 
 namespace strcrypt {
 namespace {
@@ -16,11 +16,13 @@ namespace {
   std::abort();
 }
 
-OutOfMemoryHandler g_out_of_memory = AbortOnOutOfMemory;
-int g_status_if_handler_fails = EXIT_FAILURE;
-bool g_reporting = false;
-void* g_reserve = nullptr;
-RawAllocator g_raw_allocator = SystemAllocate;
+// In the programs every allocation of every thread comes here (the toolkit's threads too), so
+// the state is shared between threads.
+std::atomic<OutOfMemoryHandler> g_out_of_memory{AbortOnOutOfMemory};
+std::atomic<int> g_status_if_handler_fails{EXIT_FAILURE};
+std::atomic<bool> g_reporting{false};
+std::atomic<void*> g_reserve{nullptr};
+std::atomic<RawAllocator> g_raw_allocator{SystemAllocate};
 
 }  // namespace
 
@@ -35,19 +37,19 @@ void* SystemAllocate(std::size_t bytes) { return std::malloc(bytes); }
 void SystemRelease(void* memory) noexcept { std::free(memory); }
 #endif
 
-void* RawAllocate(std::size_t bytes) { return g_raw_allocator(bytes); }
+void* RawAllocate(std::size_t bytes) { return g_raw_allocator.load()(bytes); }
 
 void SetOutOfMemoryHandler(OutOfMemoryHandler handler, int status_if_it_fails) {
-  g_out_of_memory = handler != nullptr ? handler : AbortOnOutOfMemory;
   g_status_if_handler_fails = status_if_it_fails;
+  g_out_of_memory = handler != nullptr ? handler : AbortOnOutOfMemory;
   g_reporting = false;
 }
 
 void ReserveMemoryForReports(std::size_t bytes) {
-  SystemRelease(g_reserve);
-  g_reserve = SystemAllocate(bytes);
+  void* reserve = SystemAllocate(bytes);
   // Touched, so that the pages are really there when they are needed.
-  if (g_reserve != nullptr) std::memset(g_reserve, 0, bytes);
+  if (reserve != nullptr) std::memset(reserve, 0, bytes);
+  SystemRelease(g_reserve.exchange(reserve));
 }
 
 void SetRawAllocator(RawAllocator allocator) {
@@ -55,7 +57,7 @@ void SetRawAllocator(RawAllocator allocator) {
 }
 
 void* AllocateValueMemory(std::size_t bytes) {
-  void* memory = g_raw_allocator(bytes == 0 ? 1 : bytes);
+  void* memory = RawAllocate(bytes == 0 ? 1 : bytes);
   if (memory == nullptr) ReportOutOfMemory(static_cast<std::int64_t>(bytes));
   return memory;
 }
@@ -63,11 +65,11 @@ void* AllocateValueMemory(std::size_t bytes) {
 void ReleaseValueMemory(void* memory) noexcept { SystemRelease(memory); }
 
 void ReportOutOfMemory(std::int64_t requested_bytes) {
-  // A second failure while the first is being reported has nowhere left to go.
-  if (g_reporting) std::_Exit(g_status_if_handler_fails);
-  g_reporting = true;
-  SystemRelease(std::exchange(g_reserve, nullptr));
-  g_out_of_memory(requested_bytes);
+  // A second failure while the first is being reported, on this thread or another, has
+  // nowhere left to go.
+  if (g_reporting.exchange(true)) std::_Exit(g_status_if_handler_fails);
+  SystemRelease(g_reserve.exchange(nullptr));
+  g_out_of_memory.load()(requested_bytes);
   std::abort();  // a handler that returns leaves nothing sound to go on with
 }
 

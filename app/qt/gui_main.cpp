@@ -14,11 +14,9 @@ int RunStrcryptGui(const char* program_path) {
   // Ties the window to its desktop entry (icon and name on Wayland and in task bars).
   QGuiApplication::setDesktopFileName(QStringLiteral("example.lumaren.strcrypt"));
 
-  QtToolkit toolkit(QStringLiteral(STRCRYPT_MAKER_URL));
-  Application application(toolkit, StringEncryptionProgram());
-  toolkit.SetApplication(application);
-  application.TakeOutOfMemoryReports();
-  return application.Shutdown(ProgramStart(application));
+  const std::string_view address = MakerAddress();
+  QtToolkit toolkit(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
+  return RunProgram(toolkit);
 }
 
 }  // namespace strcrypt::app::qt

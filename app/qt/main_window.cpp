@@ -25,27 +25,28 @@ static void InitialiseResources() { Q_INIT_RESOURCE(strcrypt_gui); }
 namespace strcrypt::app::qt {
 namespace {
 
-// The drop-down's rows are one pixel taller than the font's natural row.
-class TallerRowDelegate : public QStyledItemDelegate {
+// The drop-down's rows, taller than the font's natural row by the definition's padding.
+class PaddedRowDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  PaddedRowDelegate(int padding, QObject* parent)
+      : QStyledItemDelegate(parent), padding_(padding) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 1);
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(0, padding_);
   }
-};
 
-// Height of the control with its open list.
-constexpr int kDropDownOpenHeight = 160;
+ private:
+  int padding_;
+};
 
 QComboBox* CreateDropDown(const ControlDefinition& control, QWidget* parent) {
   auto* list = new QComboBox(parent);
   list->setEditable(false);
-  for (const std::string_view item : control.items) list->addItem(FromGbk(item));
+  for (const std::string_view item : control.list.items) list->addItem(FromGbk(item));
   list->setCurrentIndex(0);
-  list->setItemDelegate(new TallerRowDelegate(list));
-  // A list that opens below the control, not over it, as far as 160 px below its top.
+  list->setItemDelegate(new PaddedRowDelegate(control.list.row_padding, list));
+  // A list that opens below the control, not over it, reaching the defined open height.
   list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-  list->view()->setMaximumHeight(kDropDownOpenHeight - control.height);
+  list->view()->setMaximumHeight(control.list.open_height - control.height);
   return list;
 }
 
@@ -190,22 +191,23 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
+  // The filter sits on the controls only: keys in an open drop-down list go to the list,
+  // which closes on Esc without closing the window.
+  if (event->type() == QEvent::KeyPress && events_.key) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    const auto modifiers =
-        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-      close();  // the same request as the close box
-      return true;
-    }
-    if (key->key() == Qt::Key_F1) return true;
+    const bool modifier_held =
+        (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) !=
+        Qt::NoModifier;
+    // A copy: the key may close the window, which lets go of its events.
+    const auto report = events_.key;
+    if (key->key() == Qt::Key_Escape && report(WindowKey::kEscape, modifier_held)) return true;
+    if (key->key() == Qt::Key_F1 && report(WindowKey::kHelp, modifier_held)) return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (events_.window) events_.window(kWindowCloseRequest);  // nothing can refuse it
-  event->accept();
+  event->accept();  // nothing can refuse a close request
   // Destroyed for the rest of the program: hidden at once, its widgets deleted once the
   // event that closed it has been handled.
   hide();

@@ -13,7 +13,7 @@
 namespace strcrypt::app::qt {
 
 // The main window built from its definition: controls where the table puts them, the Tab
-// order, Esc as a close request, and the outer size kept at the defined one whatever frame
+// order, Esc and F1 handed to the shell, and the outer size kept at the defined one whatever frame
 // the window manager adds.
 class MainWindow : public QWidget {
   Q_OBJECT

@@ -10,15 +10,18 @@
 
 namespace strcrypt::app::qt {
 
-bool QtToolkit::BuildWindow(const WindowDefinition& definition) {
-  window_ = new MainWindow(definition, link_target_, application_->EventsOf(definition.number));
-  last_dispatch_ = {};  // what the creation raised is dispatched by the very next pass
+bool QtToolkit::BuildWindow(const WindowDefinition& definition, WindowEvents events) {
+  window_ = new MainWindow(definition, link_target_, std::move(events));
   // Qt has no failure result for creating a widget: it can only run out of memory, which
   // is the program's out-of-memory path, not this one.
   return true;
 }
 
 void QtToolkit::ShowWindow() { window_->ShowCentred(); }
+
+void QtToolkit::CloseWindow() {
+  if (!window_.isNull()) window_->close();
+}
 
 void QtToolkit::RunLoop() {
   QEventLoop loop;
@@ -31,17 +34,7 @@ void QtToolkit::EndLoop() {
   if (loop_ != nullptr) loop_->exit(0);
 }
 
-void QtToolkit::DispatchPending() {
-  // Called once per byte of a result. Qt cannot say cheaply whether anything is pending (a
-  // full pass costs about 2 us), so a pass runs when a millisecond has gone by since the
-  // last one: whatever arrives is dispatched within about a millisecond, a click still runs
-  // nested inside the running action, and the calls in between cost one clock reading.
-  constexpr std::chrono::milliseconds kDispatchInterval(1);
-  const auto now = std::chrono::steady_clock::now();
-  if (now - last_dispatch_ < kDispatchInterval) return;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  last_dispatch_ = std::chrono::steady_clock::now();
-}
+void QtToolkit::DispatchPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void QtToolkit::ShowFatalBox(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::Critical, FromGbk(caption), FromGbk(text), QMessageBox::Ok);

@@ -2,10 +2,8 @@
 
 #include <QEventLoop>
 #include <QPointer>
-#include <chrono>
 
 #include "app/qt/main_window.hpp"
-#include "app/shell.hpp"
 #include "app/toolkit.hpp"
 
 namespace strcrypt::app::qt {
@@ -15,12 +13,11 @@ class QtToolkit final : public Toolkit {
  public:
   explicit QtToolkit(QString link_target) : link_target_(std::move(link_target)) {}
 
-  // The shell that receives the window's events; set before BuildWindow.
-  void SetApplication(Application& application) { application_ = &application; }
   MainWindow* Window() const { return window_; }
 
-  bool BuildWindow(const WindowDefinition& definition) override;
+  bool BuildWindow(const WindowDefinition& definition, WindowEvents events) override;
   void ShowWindow() override;
+  void CloseWindow() override;
   void RunLoop() override;
   void EndLoop() override;
   void DispatchPending() override;
@@ -33,10 +30,8 @@ class QtToolkit final : public Toolkit {
 
  private:
   QString link_target_;
-  Application* application_ = nullptr;
   QPointer<MainWindow> window_;
   QEventLoop* loop_ = nullptr;
-  std::chrono::steady_clock::time_point last_dispatch_{};
 };
 
 }  // namespace strcrypt::app::qt

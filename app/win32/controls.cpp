@@ -182,7 +182,7 @@ HWND CreateControl(const ControlDefinition& control, HWND parent, HINSTANCE inst
       }
       break;
     case ControlKind::kDropDownList:
-      for (const std::string_view item : control.items) {
+      for (const std::string_view item : control.list.items) {
         const std::wstring wide = WideFromGbk(item);
         if (SendMessageW(handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str())) < 0) {
           DestroyWindow(handle);
@@ -208,8 +208,6 @@ int LineHeight(HFONT font) {
   return metrics.tmHeight;
 }
 
-int ListRowHeight(HFONT font) { return LineHeight(font) + 1; }
-
 void PlaceControl(HWND handle, const ControlDefinition& control, UINT dpi, HFONT font) {
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   int height = Scaled(control.height, dpi);
@@ -217,13 +215,14 @@ void PlaceControl(HWND handle, const ControlDefinition& control, UINT dpi, HFONT
     height = std::max(height, LineHeight(font) + 2 * SystemMetric(SM_CYEDGE, dpi));
   } else if (control.kind == ControlKind::kDropDownList) {
     // The list's height is that of the closed box and its open list together.
-    height = Scaled(kDropDownOpenHeight, dpi);
+    height = Scaled(control.list.open_height, dpi);
     // A new font resets the rows to the font's natural height. Set on the list itself: not
     // every combo box passes CB_SETITEMHEIGHT on unless it is drawn by its owner.
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof parts;
     if (GetComboBoxInfo(handle, &parts) != FALSE && parts.hwndList != nullptr) {
-      SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0, ListRowHeight(font));
+      SendMessageW(parts.hwndList, LB_SETITEMHEIGHT, 0,
+                   LineHeight(font) + control.list.row_padding);
     }
   }
   SetWindowPos(handle, nullptr, Scaled(control.left, dpi), Scaled(control.top, dpi),

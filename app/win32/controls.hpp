@@ -23,11 +23,6 @@ void PlaceControl(HWND handle, const ControlDefinition& control, UINT dpi, HFONT
 // One line of text in `font`: the natural row of a list, and the line of a single-line box.
 int LineHeight(HFONT font);
 
-// The height of a row of the drop-down list's open list at `font`.
-int ListRowHeight(HFONT font);
-// The height the drop-down list is given, its open list included, at 96 DPI.
-inline constexpr int kDropDownOpenHeight = 160;
-
 inline constexpr wchar_t kLabelClass[] = L"StrcryptLabel";
 
 }  // namespace strcrypt::app::win32

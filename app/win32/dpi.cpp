@@ -8,7 +8,6 @@ using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using GetDpiForSystemFunction = UINT(WINAPI*)();
 using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
-using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 constexpr int kMonitorEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
@@ -30,8 +29,6 @@ struct DpiCalls {
       Lookup<GetSystemMetricsForDpiFunction>(L"user32.dll", "GetSystemMetricsForDpi");
   SystemParametersInfoForDpiFunction parameters =
       Lookup<SystemParametersInfoForDpiFunction>(L"user32.dll", "SystemParametersInfoForDpi");
-  AdjustWindowRectExForDpiFunction adjust =
-      Lookup<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
   GetDpiForMonitorFunction for_monitor =
       Lookup<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
 };
@@ -72,16 +69,6 @@ UINT PrimaryMonitorDpi() {
 int SystemMetric(int index, UINT dpi) {
   if (Calls().metrics != nullptr) return Calls().metrics(index, dpi);
   return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
-}
-
-SIZE OuterSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
-  RECT rect{0, 0, client.cx, client.cy};
-  if (Calls().adjust != nullptr) {
-    Calls().adjust(&rect, style, FALSE, ex_style, dpi);
-  } else {
-    AdjustWindowRectEx(&rect, style, FALSE, ex_style);
-  }
-  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
 HFONT CreateGuiFont(UINT dpi) {

@@ -21,9 +21,6 @@ UINT PrimaryMonitorDpi();
 // A system metric (3-D edge, frame) at `dpi`.
 int SystemMetric(int index, UINT dpi);
 
-// The window's outer size for a client area, at `dpi`.
-SIZE OuterSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
-
 // The desktop's message-box font at `dpi`: the GUI font of the window and every control. The
 // caller deletes it.
 HFONT CreateGuiFont(UINT dpi);

@@ -14,11 +14,8 @@ int RunStrcryptGui(HINSTANCE instance) {
   INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
 
-  Win32Toolkit toolkit(instance, WideFromUtf8(STRCRYPT_MAKER_URL));
-  Application application(toolkit, StringEncryptionProgram());
-  toolkit.SetApplication(application);
-  application.TakeOutOfMemoryReports();
-  return application.Shutdown(ProgramStart(application));
+  Win32Toolkit toolkit(instance, WideFromUtf8(MakerAddress()));
+  return RunProgram(toolkit);
 }
 
 }  // namespace strcrypt::app::win32

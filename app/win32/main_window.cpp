@@ -221,16 +221,33 @@ bool MainWindow::TakeKey(const MSG& message) {
       MoveFocus(shift);
       return true;
     case VK_ESCAPE:
-      if (control || shift || alt) return false;
-      SendMessageW(window_, WM_CLOSE, 0, 0);  // the same request as the close box
-      return true;
+      // An open drop-down list takes Esc to close itself, and only that.
+      if (ListOpen(message.hwnd)) return false;
+      return ReportKey(WindowKey::kEscape, shift || control || alt);
     case VK_F1:
-      return true;  // there is no help
+      return ReportKey(WindowKey::kHelp, shift || control || alt);
     default:
       // Enter included: only the input box (ES_WANTRETURN) makes a line break of it, and with
       // no default button nothing else reacts.
       return false;
   }
+}
+
+bool MainWindow::ListOpen(HWND focus) const {
+  for (HWND part = focus; part != nullptr && part != window_; part = GetParent(part)) {
+    const Placed* control = Find(part);
+    if (control != nullptr) {
+      return control->definition->kind == ControlKind::kDropDownList &&
+             SendMessageW(part, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+    }
+  }
+  return false;
+}
+
+bool MainWindow::ReportKey(WindowKey key, bool modifier_held) {
+  // A copy: the key may close the window, which lets go of its events.
+  const auto report = events_.key;
+  return report && report(key, modifier_held);
 }
 
 void MainWindow::Activated(bool active) {
@@ -285,8 +302,7 @@ LRESULT MainWindow::Receive(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       Activated(LOWORD(wparam) != WA_INACTIVE);
       return 0;
     case WM_CLOSE:
-      if (events_.window) events_.window(kWindowCloseRequest);  // nothing can refuse it
-      DestroyWindow(window_);
+      DestroyWindow(window_);  // nothing can refuse a close request
       return 0;
     case WM_DESTROY:
       if (events_.destroyed) {

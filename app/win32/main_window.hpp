@@ -15,7 +15,7 @@
 namespace strcrypt::app::win32 {
 
 // The main window built from its definition: controls where the table puts them (scaled to
-// the monitor's pixel density), the Tab order, Esc as a close request, the focus kept across
+// the monitor's pixel density), the Tab order, the shell's keys, the focus kept across
 // deactivation, and black-on-white edit boxes, read-only ones included.
 class MainWindow {
  public:
@@ -37,7 +37,8 @@ class MainWindow {
   // Shows the window where creation centred it and brings it to the front.
   void Show();
 
-  // The keys the window takes before the focused control (Tab, Shift+Tab, Esc, F1); true when
+  // The keys the window takes before the focused control (Tab and Shift+Tab, and Esc and F1
+  // when the shell takes them); true when
   // `message` was one of them and must go no further.
   bool TakeKey(const MSG& message);
 
@@ -59,6 +60,9 @@ class MainWindow {
   SIZE OuterSize(UINT dpi) const;
   const Placed* Find(HWND handle) const;
   void MoveFocus(bool backwards);
+  // Whether `focus` is (a part of) a drop-down list whose list is open.
+  bool ListOpen(HWND focus) const;
+  bool ReportKey(WindowKey key, bool modifier_held);
   HWND FirstInTabOrder() const;
   void Activated(bool active);
   static LRESULT BoxColours(HDC dc);

@@ -8,20 +8,20 @@
 namespace strcrypt::app::win32 {
 
 Win32Toolkit::Win32Toolkit(HINSTANCE instance, std::wstring link_target)
-    : instance_(instance), link_target_(std::move(link_target)) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  pass_interval_ = frequency.QuadPart / 1000;
-}
+    : instance_(instance), link_target_(std::move(link_target)) {}
 
-bool Win32Toolkit::BuildWindow(const WindowDefinition& definition) {
-  window_ = MainWindow::Create(instance_, definition, link_target_,
-                               application_->EventsOf(definition.number));
-  last_pass_ = 0;  // what the creation raised is dispatched by the very next pass
+bool Win32Toolkit::BuildWindow(const WindowDefinition& definition, WindowEvents events) {
+  window_ = MainWindow::Create(instance_, definition, link_target_, std::move(events));
   return window_ != nullptr;
 }
 
 void Win32Toolkit::ShowWindow() { window_->Show(); }
+
+void Win32Toolkit::CloseWindow() {
+  if (window_ != nullptr && window_->Handle() != nullptr) {
+    SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
+  }
+}
 
 void Win32Toolkit::Dispatch(const MSG& message) {
   if (window_ != nullptr && window_->TakeKey(message)) return;
@@ -37,20 +37,6 @@ void Win32Toolkit::RunLoop() {
 void Win32Toolkit::EndLoop() { PostQuitMessage(0); }
 
 void Win32Toolkit::DispatchPending() {
-  // Called once per byte of a result. Even finding the queue empty is a call into the window
-  // system (about 12 us under Wine, which would double the time of a 1 MB encryption), so a
-  // pass runs when a millisecond has gone by since the last one: whatever arrives is still
-  // dispatched within about a millisecond, a click still runs nested inside the running
-  // action, and the calls in between cost one reading of the performance counter.
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  if (now.QuadPart - last_pass_ < pass_interval_) return;
-  DispatchAll();
-  QueryPerformanceCounter(&now);
-  last_pass_ = now.QuadPart;
-}
-
-void Win32Toolkit::DispatchAll() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
     if (message.message == WM_QUIT) {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/shell.hpp"
 #include "app/toolkit.hpp"
 #include "app/win32/main_window.hpp"
 
@@ -17,13 +16,12 @@ class Win32Toolkit final : public Toolkit {
  public:
   Win32Toolkit(HINSTANCE instance, std::wstring link_target);
 
-  // The shell that receives the window's events; set before BuildWindow.
-  void SetApplication(Application& application) { application_ = &application; }
   // Null before BuildWindow; its Handle() is null once the window has been destroyed.
   MainWindow* Window() const { return window_.get(); }
 
-  bool BuildWindow(const WindowDefinition& definition) override;
+  bool BuildWindow(const WindowDefinition& definition, WindowEvents events) override;
   void ShowWindow() override;
+  void CloseWindow() override;
   void RunLoop() override;
   void EndLoop() override;
   void DispatchPending() override;
@@ -35,14 +33,10 @@ class Win32Toolkit final : public Toolkit {
 
  private:
   void Dispatch(const MSG& message);
-  void DispatchAll();
 
   HINSTANCE instance_;
   std::wstring link_target_;
-  Application* application_ = nullptr;
   std::unique_ptr<MainWindow> window_;
-  LONGLONG pass_interval_ = 0;  // performance-counter ticks in a millisecond
-  LONGLONG last_pass_ = 0;
 };
 
 }  // namespace strcrypt::app::win32

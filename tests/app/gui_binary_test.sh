@@ -38,10 +38,10 @@ poll measure_outer || fail "outer frame $outer"
 
 xdotool windowactivate --sync "$window"
 xdotool type --delay 20 'hello world'
-xdotool mousemove --window "$window" 480 172 click 1   # the password box
+xdotool mousemove --sync --window "$window" 480 172 click 1   # the password box
 xdotool type --delay 20 'p, (1)'
-xdotool mousemove --window "$window" 480 32 click 1    # encrypt
-xdotool mousemove --window "$window" 100 280 click 1   # the code-line box
+xdotool mousemove --sync --window "$window" 480 32 click 1    # encrypt
+xdotool mousemove --sync --window "$window" 100 280 click 1   # the code-line box
 line=
 copy_code_line() {
   xdotool key ctrl+a ctrl+c

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/executable_folder.hpp"
 #include "app/program.hpp"
 #include "core/actions.hpp"
+#include "core/value_memory.hpp"
 #include "core/work_buffer.hpp"
 
 namespace strcrypt::app {
@@ -25,11 +28,13 @@ struct ProcessEnded {
 // A toolkit that records what the shell asks of it; its events are raised by the tests.
 class FakeToolkit : public Toolkit {
  public:
-  bool BuildWindow(const WindowDefinition& /*definition*/) override {
+  bool BuildWindow(const WindowDefinition& /*definition*/, WindowEvents window_events) override {
+    events = std::move(window_events);
     if (on_create) on_create();
     return create_succeeds;
   }
   void ShowWindow() override { shown = true; }
+  void CloseWindow() override { ++close_requests; }
   void RunLoop() override {
     ++loops;
     if (during_loop) during_loop();
@@ -63,6 +68,8 @@ class FakeToolkit : public Toolkit {
   int loops = 0;
   int end_requests = 0;
   int dispatches = 0;
+  int close_requests = 0;
+  WindowEvents events;
   std::string input = "abc";
   std::function<void()> on_create, during_loop, during_dispatch, during_box;
   std::string box_caption, box_text, last_write;
@@ -72,11 +79,20 @@ class FakeToolkit : public Toolkit {
 int g_hook_calls = 0;
 void CountingHook() { ++g_hook_calls; }
 
+// The shell's clock in these tests: `g_clock_step` later at every reading.
+std::chrono::steady_clock::time_point g_now;
+std::chrono::steady_clock::duration g_clock_step;
+std::chrono::steady_clock::time_point TestClock() { return g_now += g_clock_step; }
+
 class Shell : public testing::Test {
  protected:
   void SetUp() override {
     g_hook_calls = 0;
     ReleaseWorkBuffer();
+    // Every call of ProcessEvents dispatches, unless a test stops the clock.
+    g_now = {};
+    g_clock_step = std::chrono::milliseconds(1);
+    application.SetClock(TestClock);
   }
   void Load() {
     application.InitialiseShell();
@@ -95,7 +111,6 @@ TEST_F(Shell, ClicksOnTheTwoButtonsRunTheirActionsAndNothingElseIsBound) {
   toolkit.writes.clear();
   application.RaiseEvent(kMainWindowNumber, kInputBox, kClickedEvent);
   application.RaiseEvent(kMainWindowNumber, kButton1, 1);
-  application.RaiseEvent(kMainWindowNumber, 0, kWindowCloseRequest);
   application.RaiseEvent(0x12345678, kButton1, kClickedEvent);
   EXPECT_TRUE(toolkit.writes.empty());
   application.RaiseEvent(kMainWindowNumber, kButton2, kClickedEvent);
@@ -146,6 +161,51 @@ TEST_F(Shell, ProcessEventsLeavesTheEndRequestPending) {
     EXPECT_TRUE(other.EndRequested());
   };
   other.RunEventLoop();
+}
+
+TEST_F(Shell, ProcessEventsDispatchesAtMostOnceAMillisecond) {
+  Load();
+  g_clock_step = {};
+  g_now += std::chrono::seconds(1);
+  const int before = toolkit.dispatches;
+  application.ProcessEvents();
+  EXPECT_EQ(toolkit.dispatches, before + 1);
+  g_now += std::chrono::microseconds(999);
+  application.ProcessEvents();
+  application.ProcessEvents();
+  EXPECT_EQ(toolkit.dispatches, before + 1);
+  g_now += std::chrono::microseconds(1);
+  application.ProcessEvents();
+  EXPECT_EQ(toolkit.dispatches, before + 2);
+}
+
+TEST_F(Shell, CreatingTheWindowLetsTheNextPassDispatchAtOnce) {
+  g_clock_step = {};
+  g_now += std::chrono::seconds(1);
+  toolkit.on_create = [this] { EXPECT_EQ(toolkit.dispatches, 1); };
+  Load();  // the clock stands still: both passes dispatch all the same
+  EXPECT_EQ(toolkit.dispatches, 2);
+}
+
+struct KeyCase {
+  WindowKey key;
+  bool modifier_held;
+  bool taken;
+  int close_requests;
+};
+
+TEST_F(Shell, EscAloneClosesTheWindowAndF1IsAlwaysTaken) {
+  Load();
+  const KeyCase cases[] = {{WindowKey::kEscape, false, true, 1},
+                           {WindowKey::kEscape, true, false, 0},
+                           {WindowKey::kHelp, false, true, 0},
+                           {WindowKey::kHelp, true, true, 0}};
+  for (const KeyCase& c : cases) {
+    toolkit.close_requests = 0;
+    EXPECT_EQ(toolkit.events.key(c.key, c.modifier_held), c.taken);
+    EXPECT_EQ(toolkit.close_requests, c.close_requests);
+  }
+  EXPECT_TRUE(toolkit.writes.empty());
 }
 
 TEST_F(Shell, ControlAccessAfterTheWindowIsGoneIsFatalWithoutTheHook) {
@@ -199,7 +259,7 @@ TEST_P(DefinitionThatDoesNotFit, IsRefusedAtStart) {
     if (control.name != GetParam().name) continue;
     control.name = GetParam().new_name;
     control.kind = GetParam().new_kind;
-    if (control.kind != ControlKind::kDropDownList) control.items = {};
+    if (control.kind != ControlKind::kDropDownList) control.list = {};
   }
   WindowDefinition altered = main_window;
   altered.controls = controls;
@@ -219,6 +279,52 @@ INSTANTIATE_TEST_SUITE_P(
         AlteredDefinition{"AlgorithmListIsABox", "组合框1", "组合框1", ControlKind::kMultiLineEdit},
         AlteredDefinition{"BoundButtonMissing", "按钮2", "按钮3", ControlKind::kPushButton}),
     [](const testing::TestParamInfo<AlteredDefinition>& param) { return param.param.case_name; });
+
+// The fatal status -1 as the system reports it.
+#if defined(_WIN32)
+constexpr int kFatalExitCode = -1;
+#else
+constexpr int kFatalExitCode = 255;
+#endif
+// What the fake toolkit's fatal box ends the process with, to tell it from the fatal status.
+constexpr int kBoxShownExitCode = 42;
+
+struct MemoryFailureCase {
+  const char* case_name;
+  bool on_another_thread;
+  int exit_code;
+  const char* output;
+};
+
+class OutOfMemory : public testing::TestWithParam<MemoryFailureCase> {};
+
+TEST_P(OutOfMemory, IsTheFatalBoxOnTheWindowsThreadAndOneLineOnAnyOther) {
+  EXPECT_EXIT(
+      {
+        FakeToolkit toolkit;
+        toolkit.during_box = [] {
+          std::fputs("fatal box\n", stderr);
+          std::_Exit(kBoxShownExitCode);
+        };
+        Application application(toolkit, StringEncryptionProgram());
+        application.TakeOutOfMemoryReports();
+        if (GetParam().on_another_thread) {
+          std::thread([] { ReportOutOfMemory(1024); }).join();
+        } else {
+          ReportOutOfMemory(1024);
+        }
+      },
+      testing::ExitedWithCode(GetParam().exit_code), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Threads, OutOfMemory,
+    testing::Values(MemoryFailureCase{"WindowThread", false, kBoxShownExitCode, "^fatal box\r?\n$"},
+                    // "分配 1024 字节内存失败!" in GBK, one line (CR LF on Windows).
+                    MemoryFailureCase{"AnotherThread", true, kFatalExitCode,
+                                      "^\xB7\xD6\xC5\xE4 1024 "
+                                      "\xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!\r?\n$"}),
+    [](const testing::TestParamInfo<MemoryFailureCase>& param) { return param.param.case_name; });
 
 TEST(FatalBoxText, HeadingLineBreaksAndTheMessage) {
   // "运行时出错!" CR LF CR LF "错误信息：" message CR LF

@@ -28,7 +28,7 @@ TEST(WindowDefinition, CaptionsAreTheGbkOfTheirReadableText) {
     ASSERT_NE(Main().Find(name), nullptr) << name;
     EXPECT_EQ(Main().Find(name)->text, Gbk(text)) << name;
   }
-  const auto items = Main().Find("组合框1")->items;
+  const auto items = Main().Find("组合框1")->list.items;
   ASSERT_EQ(items.size(), 2U);
   EXPECT_EQ(items[0], Gbk("DES算法"));
   EXPECT_EQ(items[1], Gbk("RC4算法"));
@@ -52,6 +52,13 @@ TEST(WindowDefinition, FaultsAreFound) {
   controls[2].tab_place = 1;
   broken.controls = controls;
   EXPECT_EQ(FindDefinitionFault(broken), "two controls at Tab place 1");
+
+  controls.assign(Main().controls.begin(), Main().controls.end());
+  for (ControlDefinition& control : controls) {
+    if (control.kind == ControlKind::kDropDownList) control.list.open_height = control.height;
+  }
+  broken.controls = controls;
+  EXPECT_EQ(FindDefinitionFault(broken), "a list that cannot open below its box: 组合框1");
 }
 
 TEST(CentredOrigin, DividesTowardZeroOnTheWholeScreen) {

@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -139,9 +140,118 @@ TEST(StrcryptBinary, InputsTooLargeForTheFormatAreRefusedUnread) {
   }
 }
 
-// strcrypt on a pseudo-terminal of its own (its controlling terminal, /dev/tty), with
-// standard input and output redirected to files unless empty; `typed` is typed once the
-// password prompt shows. What the terminal showed comes back.
+// A program on a pseudo-terminal of its own (its controlling terminal, /dev/tty), driven as a
+// user would drive it: keys are typed into the terminal, what it shows is collected. Standard
+// input and output are redirected to files unless empty.
+class TerminalSession {
+ public:
+  TerminalSession(const std::vector<std::string>& command, const std::string& input = "",
+                  const std::string& output = "") {
+    child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+    if (child_ == 0) {
+      if (!input.empty()) dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
+      if (!output.empty())
+        dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("PS1", kShellPrompt, 1);
+      unsetenv("STRCRYPT_PASSWORD");
+      std::vector<char*> argv;
+      for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+  ~TerminalSession() {
+    if (child_ > 0 && !ended_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    close(terminal_);
+  }
+
+  static constexpr const char* kShellPrompt = "READY> ";
+
+  // Whether the terminal shows `text` for the `times`th time within `patience`.
+  bool Shows(const std::string& text, int times = 1,
+             std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (Count(text) < times && std::chrono::steady_clock::now() < deadline && Collect(50)) {
+    }
+    return Count(text) >= times;
+  }
+
+  void Type(const std::string& keys) {
+    EXPECT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // The terminal's mode, as the program or the shell last set it.
+  termios Mode() const {
+    termios mode{};
+    EXPECT_EQ(tcgetattr(terminal_, &mode), 0);
+    return mode;
+  }
+
+  // Waits for the program to end and returns its wait status; -1 when it did not end.
+  int Finish(std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    // The terminal closes a moment before the process has ended.
+    while (std::chrono::steady_clock::now() < deadline && Collect(50)) {
+    }
+    int status = 0;
+    while (waitpid(child_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) return -1;
+      poll(nullptr, 0, 10);
+    }
+    ended_ = true;
+    return status;
+  }
+
+  pid_t pid() const { return child_; }
+  const std::string& shown() const { return shown_; }
+
+ private:
+  int Count(const std::string& text) const {
+    int count = 0;
+    for (auto at = shown_.find(text); at != std::string::npos; at = shown_.find(text, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
+  // Takes what the terminal shows within `milliseconds`; false once the program closed it.
+  bool Collect(int milliseconds) {
+    pollfd ready{terminal_, POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) <= 0) return true;
+    char buffer[256];
+    const ssize_t got = read(terminal_, buffer, sizeof buffer);
+    if (got <= 0) return false;  // the child closed its side (EIO on Linux)
+    shown_.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  int terminal_ = -1;
+  pid_t child_ = -1;
+  bool ended_ = false;
+  std::string shown_;
+};
+
+std::vector<std::string> StrcryptCommand(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {kStrcrypt};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+// What strcrypt makes of `printed` (in printf's notation) from a pipe, under RC4 and 123.
+std::string Rc4ListFromPipe(const std::string& printed) {
+  return Shell("printf \"" + printed + "\" | " + kStrcrypt + " encrypt -p 123 -a rc4 -f list").out;
+}
+
+bool EchoesInput(const termios& mode) { return (mode.c_lflag & ECHO) != 0; }
+
+// strcrypt on a terminal, with `typed` and a line feed typed once the password prompt shows.
 struct TerminalRun {
   int status = -1;
   std::string shown;
@@ -149,50 +259,14 @@ struct TerminalRun {
 
 TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::string& input,
                           const std::string& output, const std::string& typed) {
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    if (!input.empty()) dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
-    if (!output.empty())
-      dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    unsetenv("STRCRYPT_PASSWORD");
-    std::vector<char*> argv = {const_cast<char*>(kStrcrypt.c_str())};
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(kStrcrypt.c_str(), argv.data());
-    _exit(127);
+  TerminalSession session(StrcryptCommand(arguments), input, output);
+  if (!typed.empty()) {
+    EXPECT_TRUE(session.Shows("Password: ")) << session.shown();
+    session.Type(typed + "\n");
   }
-  TerminalRun run;
-  bool answered = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd ready{terminal, POLLIN, 0};
-    if (poll(&ready, 1, 100) <= 0) continue;
-    char buffer[256];
-    const ssize_t got = read(terminal, buffer, sizeof buffer);
-    if (got <= 0) break;  // the child closed its side (EIO on Linux)
-    run.shown.append(buffer, static_cast<std::size_t>(got));
-    if (!answered && run.shown.find("Password: ") != std::string::npos) {
-      const std::string line = typed + "\n";
-      EXPECT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-      answered = true;
-    }
-  }
-  int status = 0;
-  // The terminal closes a moment before the process has ended.
-  while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
-    poll(nullptr, 0, 10);
-  }
-  if (std::chrono::steady_clock::now() >= deadline) {
-    kill(child, SIGKILL);
-    ADD_FAILURE() << "strcrypt did not end; the terminal showed: " << run.shown;
-    waitpid(child, &status, 0);
-  }
-  close(terminal);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const int status = session.Finish();
+  EXPECT_NE(status, -1) << "strcrypt did not end; the terminal showed: " << session.shown();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, session.shown()};
 }
 
 TEST(StrcryptOnATerminal, AsksForThePasswordWithoutEchoWhileStandardInputCarriesTheText) {
@@ -214,6 +288,113 @@ TEST(StrcryptOnATerminal, RefusesRawBytesUnlessForced) {
   const TerminalRun forced =
       RunOnTerminal({"encrypt", "-p", "k", "-f", "raw", "--force", "x"}, "", "", "");
   EXPECT_EQ(forced.status, 0) << forced.shown;
+}
+
+// The end of input is no answer: the empty password is chosen with -p '' or the variable.
+TEST(StrcryptOnATerminal, EndOfInputAtThePromptIsARefusal) {
+  for (const std::string keys : {"\x04", "abc\x04\x04"}) {
+    const TempFile output("output");
+    TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}), "", output.path());
+    ASSERT_TRUE(session.Shows("Password: ")) << session.shown();
+    session.Type(keys);
+    const int status = session.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << session.shown();
+    EXPECT_NE(session.shown().find(
+                  "\r\nstrcrypt: cannot read the password from the terminal: end of input at "
+                  "the prompt\r\n"),
+              std::string::npos)
+        << session.shown();
+    EXPECT_EQ(ReadFile(output.path()), "");
+  }
+}
+
+// A signal that ends the process at the prompt leaves the terminal as it found it.
+TEST(StrcryptOnATerminal, EndingAtThePromptGivesTheEchoBack) {
+  const std::pair<std::string, int> cases[] = {
+      {"\x03", SIGINT},  // Ctrl+C
+      {"", SIGTERM},
+      {"", SIGHUP},
+  };
+  for (const auto& [keys, signal_number] : cases) {
+    TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}));
+    ASSERT_TRUE(session.Shows("Password: ")) << session.shown();
+    ASSERT_FALSE(EchoesInput(session.Mode()));
+    if (keys.empty()) {
+      kill(session.pid(), signal_number);
+    } else {
+      session.Type(keys);
+    }
+    const int status = session.Finish();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    EXPECT_TRUE(EchoesInput(session.Mode())) << signal_number;
+  }
+}
+
+// Ctrl+Z at the prompt and `fg`, in a shell that puts its own mode back when a job stops
+// (bash) and in one that does not (dash): the shell gets its echo while strcrypt is stopped,
+// and once continued strcrypt asks again, without echo.
+TEST(StrcryptOnATerminal, StoppedAndContinuedAtThePromptItAsksAgainWithoutEcho) {
+  for (const std::string shell : {"/bin/bash", "/bin/dash"}) {
+    std::vector<std::string> command = {shell, "-i"};
+    if (shell == "/bin/bash") command = {shell, "--norc", "--noprofile", "--noediting", "-i"};
+    TerminalSession session(command);
+    ASSERT_TRUE(session.Shows(TerminalSession::kShellPrompt)) << shell << session.shown();
+    session.Type(kStrcrypt + " encrypt -a rc4 -f list hello\n");
+    ASSERT_TRUE(session.Shows("Password: ")) << shell << session.shown();
+    session.Type("\x1a");  // Ctrl+Z
+    ASSERT_TRUE(session.Shows(TerminalSession::kShellPrompt, 2)) << shell << session.shown();
+    EXPECT_TRUE(EchoesInput(session.Mode())) << shell << " is left typing blind";
+    session.Type("fg\n");
+    EXPECT_TRUE(session.Shows("Password: ", 2)) << shell << session.shown();
+    session.Type("123\n");
+    EXPECT_TRUE(session.Shows("{59,149,211,238,138}")) << shell << session.shown();
+    EXPECT_EQ(session.shown().find("123"), std::string::npos) << shell << session.shown();
+    session.Type("exit\n");
+    EXPECT_NE(session.Finish(), -1) << shell << session.shown();
+  }
+}
+
+// Both ends of a pipe ask for their password: the second prompt waits until the first is
+// answered, and the shell keeps its echo, whichever answers first.
+TEST(StrcryptOnATerminal, TwoPromptsTakeTheTerminalInTurn) {
+  TerminalSession session({"/bin/bash", "-c",
+                           kStrcrypt + " decrypt -f text \"" + kHelloDes + "\" | " + kStrcrypt +
+                               " encrypt -a rc4 -f list"});
+  ASSERT_TRUE(session.Shows("Password: ")) << session.shown();
+  EXPECT_FALSE(session.Shows("Password: ", 2, std::chrono::milliseconds(1500)))
+      << "two prompts at once: " << session.shown();
+  session.Type("123\n");
+  ASSERT_TRUE(session.Shows("Password: ", 2)) << session.shown();
+  session.Type("123\n");
+  const int status = session.Finish();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << session.shown();
+  // The text went through with its line feed.
+  const std::string list = Rc4ListFromPipe("hello\\n");
+  EXPECT_NE(session.shown().find(list.substr(0, list.size() - 1)), std::string::npos)
+      << session.shown();
+  EXPECT_EQ(session.shown().find("123"), std::string::npos) << session.shown();
+  EXPECT_TRUE(EchoesInput(session.Mode())) << "the shell is left without echo";
+}
+
+// Text typed on the terminal ends with one Ctrl+D at the start of a line, two in mid-line,
+// as for cat, and encrypts as the same bytes from a pipe.
+TEST(StrcryptOnATerminal, TextTypedOnTheTerminalEndsAtTheFirstEndOfInput) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"hello\n\x04", "hello\\n"},
+      {"hello\x04\x04", "hello"},
+  };
+  for (const auto& [keys, printed] : cases) {
+    const TempFile output("output");
+    TerminalSession session(StrcryptCommand({"encrypt", "-p", "123", "-a", "rc4", "-f", "list"}),
+                            "", output.path());
+    session.Type(keys);
+    const int status = session.Finish(std::chrono::seconds(5));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "still reading after the end of input; the terminal showed: " << session.shown();
+    EXPECT_EQ(
+        ReadFile(output.path()),
+        Shell("printf \"" + printed + "\" | " + kStrcrypt + " encrypt -p 123 -a rc4 -f list").out);
+  }
 }
 
 }  // namespace

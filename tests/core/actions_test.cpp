@@ -45,6 +45,11 @@ class ScriptedHost : public ActionHost {
     }
   }
 
+  void RequireWindow() override {
+    ++window_checks;
+    CheckLoaded();
+  }
+
   std::string Box(std::string_view name) { return std::string(boxes[std::string(name)].View()); }
 
   std::map<std::string, Text, std::less<>> boxes;
@@ -52,6 +57,7 @@ class ScriptedHost : public ActionHost {
   bool loaded = true;
   std::vector<std::string> writes;
   int process_events_calls = 0;
+  int window_checks = 0;
   std::map<int, std::function<void()>> pending;  // by ProcessEvents call number
 
  private:
@@ -164,11 +170,12 @@ TEST_F(Actions, CodeLineHeadsAreTheGbkOfTheirReadableText) {
             kDecryptCodeLineHead);
 }
 
-TEST_F(Actions, WindowClosedDuringTheListEndsAtTheNextBoxAccess) {
+TEST_F(Actions, WindowClosedDuringTheListEndsAtTheWindowCheckAfterIt) {
   host.boxes["编辑框1"] = T("closing");
   host.pending[1] = [this] { host.loaded = false; };
   EXPECT_THROW(EncryptAction(host), ScriptedHost::WindowGone);
   EXPECT_EQ(host.process_events_calls, 16);  // the list still runs to its end
+  EXPECT_EQ(host.window_checks, 1);
   EXPECT_EQ(host.writes, (std::vector<std::string>{"编辑框3"}));
 }
 

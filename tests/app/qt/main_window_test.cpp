@@ -29,7 +29,10 @@ class MainWindowTest : public testing::Test {
     events.control = [this](std::uint32_t control, std::int32_t event) {
       clicks.emplace_back(control, event);
     };
-    events.window = [this](std::int32_t event) { window_events.push_back(event); };
+    events.key = [this](WindowKey key, bool modifier_held) {
+      keys.emplace_back(key, modifier_held);
+      return true;
+    };
     events.destroyed = [this] { destroyed = true; };
     window = new MainWindow(Definition(), QString(), std::move(events));
     window->ShowCentred();
@@ -44,7 +47,7 @@ class MainWindowTest : public testing::Test {
 
   QPointer<MainWindow> window;
   std::vector<std::pair<std::uint32_t, std::int32_t>> clicks;
-  std::vector<std::int32_t> window_events;
+  std::vector<std::pair<WindowKey, bool>> keys;
   bool destroyed = false;
 };
 
@@ -106,7 +109,7 @@ TEST_F(MainWindowTest, EnterBreaksTheLineInTheInputBoxAndDoesNothingElsewhere) {
     QTest::keyClick(Control(name), Qt::Key_Enter);
   }
   EXPECT_TRUE(clicks.empty());
-  EXPECT_TRUE(window_events.empty());
+  EXPECT_TRUE(keys.empty());
   EXPECT_TRUE(window->isVisible());
 }
 
@@ -172,16 +175,26 @@ struct FocusedControl {
   const char* case_name;  // control names are not valid test names
 };
 
-class EscapeFrom : public MainWindowTest, public testing::WithParamInterface<FocusedControl> {};
+class ShellKeysFrom : public MainWindowTest, public testing::WithParamInterface<FocusedControl> {};
 
-TEST_P(EscapeFrom, AnyControlClosesTheWindow) {
-  QTest::keyClick(Control(GetParam().name), Qt::Key_Escape);
-  EXPECT_EQ(window_events, std::vector<std::int32_t>{kWindowCloseRequest});
+TEST_P(ShellKeysFrom, AnyControlGoToTheShellWithTheModifierState) {
+  QWidget* control = Control(GetParam().name);
+  QTest::keyClick(control, Qt::Key_Escape);
+  QTest::keyClick(control, Qt::Key_Escape, Qt::ShiftModifier);
+  QTest::keyClick(control, Qt::Key_F1, Qt::ControlModifier);
+  const std::vector<std::pair<WindowKey, bool>> expected = {
+      {WindowKey::kEscape, false}, {WindowKey::kEscape, true}, {WindowKey::kHelp, true}};
+  EXPECT_EQ(keys, expected);
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingHidesTheWindowAndReportsItsEnd) {
+  window->close();
   EXPECT_TRUE(destroyed);
   EXPECT_FALSE(window->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, EscapeFrom,
+INSTANTIATE_TEST_SUITE_P(Controls, ShellKeysFrom,
                          testing::Values(FocusedControl{"编辑框1", "InputBox"},
                                          FocusedControl{"编辑框3", "ReadOnlyBox"},
                                          FocusedControl{"按钮1", "Button"},

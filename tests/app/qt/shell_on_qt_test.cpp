@@ -2,6 +2,7 @@
 // fatal paths, which end the process and so run as death tests.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -39,7 +40,6 @@ class ShellOnQt : public testing::Test {
   void SetUp() override {
     g_hook_calls = 0;
     ReleaseWorkBuffer();
-    toolkit.SetApplication(application);
     application.InitialiseShell();
     application.SetExitHook(CountingExitHook);
     application.LoadStartWindow(kMainWindowNumber);
@@ -112,6 +112,23 @@ TEST_F(ShellOnQt, DecryptClickedDuringALongEncryptionRunsNestedInIt) {
   EXPECT_EQ(Box("编辑框2"),
             std::string(kDecryptCodeLineHead) + test::IndependentByteList(input) + ",,1 ))");
   EXPECT_EQ(WorkBuffer().View(), input);
+}
+
+TEST_F(ShellOnQt, EscapeOnTheOpenListClosesOnlyTheListAndASecondOneTheWindow) {
+  Type("编辑框1", QStringLiteral("typed"));
+  auto* list = Control<QComboBox>("组合框1");
+  list->setFocus();
+  list->showPopup();
+  QWidget* popup = list->view()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+  // Where the keyboard goes while the list is open.
+  QTest::keyClick(list->view(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->isVisible(); }));
+  ASSERT_TRUE(toolkit.Window()->isVisible());
+  EXPECT_EQ(Box("编辑框1"), "typed");
+  EXPECT_EQ(toolkit.ReadSelection("组合框1"), 0);
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return toolkit.Window() == nullptr; }));
 }
 
 TEST_F(ShellOnQt, ClosingWhileIdleEndsTheLoopAndRunsTheHookOnce) {

@@ -85,11 +85,7 @@ class Win32Window : public testing::Test {
   void Write(const char* name, std::string_view gbk) {
     shell.toolkit.WriteText(name, Text::FromBytes(gbk));
   }
-  // The toolkit runs a pass at most once a millisecond; this makes sure the pass runs.
-  void Pump() {
-    Sleep(2);
-    shell.toolkit.DispatchPending();
-  }
+  void Pump() { shell.toolkit.DispatchPending(); }
 
   // A key as the message queue delivers it, with Shift or Ctrl held as the thread sees them.
   void Key(HWND to, UINT key, bool shift = false, bool control = false) {
@@ -253,7 +249,7 @@ TEST_F(Win32Window, ListStartsOnDesHasBothItemsAndRowsOnePixelTallerThanTheFont)
   GetWindowRect(parts.hwndList, &open);
   EXPECT_TRUE(IsWindowVisible(parts.hwndList));
   EXPECT_EQ(open.top, closed.bottom);
-  EXPECT_LE(open.bottom, closed.top + At(kDropDownOpenHeight, dpi));
+  EXPECT_LE(open.bottom, closed.top + At(Definition().Find("组合框1")->list.open_height, dpi));
   EXPECT_GE(open.bottom - open.top, 2 * (FontHeight(shell.toolkit.Window()->Font()) + 1));
   SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
 
@@ -315,6 +311,21 @@ TEST_P(EscapeFrom, ClosesTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfControl, EscapeFrom,
                          testing::Values("编辑框1", "编辑框3", "按钮1", "编辑框5", "组合框1"));
+
+TEST_F(Win32Window, EscapeOnTheOpenListClosesOnlyTheListAndASecondOneTheWindow) {
+  Type(Control("编辑框1"), L"typed");
+  HWND list = Control("组合框1");
+  SetFocus(list);
+  SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_NE(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0), 0);
+  Key(list, VK_ESCAPE);
+  EXPECT_EQ(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0), 0);
+  ASSERT_NE(shell.Window(), nullptr);
+  EXPECT_EQ(Box("编辑框1"), "typed");
+  EXPECT_EQ(shell.toolkit.ReadSelection("组合框1"), 0);
+  Key(list, VK_ESCAPE);
+  EXPECT_EQ(shell.Window(), nullptr);
+}
 
 TEST_F(Win32Window, ReactivationGivesTheFocusBackToTheLastFocusedControl) {
   SetFocus(Control("编辑框5"));
@@ -504,10 +515,8 @@ std::string LongInput() {
 TEST_F(Win32Window, DecryptClickedDuringALongEncryptionRunsNestedInIt) {
   const std::string input = LongInput();
   Write("编辑框1", input);
-  // Queued now, dispatched by the encryption's first pass over pending messages (a
-  // millisecond after the last one).
+  // Queued now, dispatched by the encryption's first pass over pending messages.
   PostMessageW(Control("按钮2"), BM_CLICK, 0, 0);
-  Sleep(2);
   Click("按钮1");
   // The nested decryption wrote the text back; the outer encryption saw its buffer replaced,
   // stopped its list and wrote nothing more, so all three boxes show the decryption.
@@ -609,15 +618,14 @@ TEST_F(Win32Window, ClosingDuringALongEncryptionIsFatal) {
         Write("编辑框1", LongInput());
         PostMessageW(shell.Window(), WM_CLOSE, 0, 0);
         SetTimer(nullptr, 0, 20, AnswerTheFatalBox);
-        Sleep(2);  // the encryption's first pass over pending messages closes the window
-        Click("按钮1");
-        std::exit(0);  // not reached
+        Click("按钮1");  // the encryption's first pass over pending messages closes the window
+        std::exit(0);    // not reached
       },
       testing::ExitedWithCode(-1),
       "caption=错误 icon=error owner=none text=运行时出错!//错误信息：指定窗口尚未载入/");
 }
 
-void* FailAt1024(std::size_t bytes) { return bytes == 1024 ? nullptr : std::malloc(bytes); }
+void* FailAt1024(std::size_t bytes) { return bytes == 1024 ? nullptr : SystemAllocate(bytes); }
 
 TEST_F(Win32Window, RunningOutOfMemoryIsFatalWithTheByteCount) {
   EXPECT_EXIT(

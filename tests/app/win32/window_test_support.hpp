@@ -11,12 +11,19 @@
 
 namespace strcrypt::app::win32::testing_support {
 
-// The shell on the real Win32 window, loaded and shown, as the program runs it.
+// A clock a millisecond later at every reading: every ProcessEvents of an action dispatches,
+// so what a test queued runs at the action's first pass.
+inline std::chrono::steady_clock::time_point SteppingClock() {
+  static std::chrono::steady_clock::time_point now;
+  return now += std::chrono::milliseconds(1);
+}
+
+// The shell on the real Win32 window, as the program runs it, on the clock above.
 struct LoadedShell {
   explicit LoadedShell(std::wstring link_target = std::wstring())
       : toolkit(GetModuleHandleW(nullptr), std::move(link_target)),
         application(toolkit, StringEncryptionProgram()) {
-    toolkit.SetApplication(application);
+    application.SetClock(SteppingClock);
     application.InitialiseShell();
   }
   ~LoadedShell() {
