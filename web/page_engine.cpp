@@ -72,6 +72,9 @@ class PageHost final : public strcrypt::ActionHost {
     PageWrite(static_cast<int>(BoxNumber(box)), utf8.data(), utf8.size());
   }
 
+  // A closed page ends its worker with it: while an action runs, the page is there.
+  void RequireWindow() override {}
+
   void ProcessEvents() override {
     if (entries_ == 0) total_ = static_cast<double>(strcrypt::WorkBuffer().View().size());
     if (++entries_ % kEntriesPerReport == 0) PageProgress(entries_, total_);
