@@ -2,7 +2,7 @@
 ; the list of installed programs, and an uninstaller that takes back all of it. In Simplified
 ; Chinese or English, as the system's display language is. Built by scripts/package-windows
 ; with makensis; the defines come from there:
-;   VERSION, GUI_EXE, CLI_EXE, ICON, LICENSE_FILE, README_FILE, OUT_FILE
+;   VERSION, GUI_EXE, CLI_EXE, WEB_PAGE, ICON, LICENSE_FILE, README_FILE, OUT_FILE
 Unicode true
 ; A 64-bit installer for 64-bit programs: it also runs where no 32-bit layer is installed.
 Target amd64-unicode
@@ -122,6 +122,7 @@ Section "Install"
   ; before anything else is replaced.
   File "/oname=strcrypt-gui.exe" "${GUI_EXE}"
   File "/oname=strcrypt.exe" "${CLI_EXE}"
+  File "/oname=strcrypt.html" "${WEB_PAGE}"
   File "/oname=README.txt" "${README_FILE}"
   File "/oname=LICENSE.txt" "${LICENSE_FILE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -150,6 +151,7 @@ Section "Uninstall"
     MessageBox MB_OK|MB_ICONSTOP "$(PROGRAM_LEFT)" /SD IDOK
     Abort
   ${EndIf}
+  Delete "$INSTDIR\strcrypt.html"
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"

@@ -66,7 +66,7 @@ echo "== portable zip"
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
 folder=$(ls -d "$work"/unpacked/strcrypt-*-win64)
-for file in strcrypt.exe strcrypt-gui.exe README.txt LICENSE.txt; do
+for file in strcrypt.exe strcrypt-gui.exe strcrypt.html README.txt LICENSE.txt; do
   [[ -f $folder/$file ]] || fail "the zip lacks $file"
 done
 check_stripped "$folder/strcrypt.exe" "$folder/strcrypt-gui.exe"
@@ -80,7 +80,7 @@ wine "$setup" /S
 local_app_data=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")
 programs=$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')")/Microsoft/Windows/Start\ Menu/Programs
 installed="$local_app_data/Programs/Lumaren strcrypt"
-for file in strcrypt.exe strcrypt-gui.exe README.txt LICENSE.txt uninstall.exe; do
+for file in strcrypt.exe strcrypt-gui.exe strcrypt.html README.txt LICENSE.txt uninstall.exe; do
   [[ -f $installed/$file ]] || fail "not installed: $installed/$file"
 done
 check_stripped "$installed/strcrypt.exe" "$installed/strcrypt-gui.exe"
