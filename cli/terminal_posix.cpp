@@ -218,15 +218,6 @@ Answer AskOnce(int terminal, const std::string& prompt) {
   return ReadLine(terminal, held);
 }
 
-// The end of input at the prompt (Ctrl+D) is no answer: taking it for the empty password would
-// encrypt with a password nobody chose.
-class PromptCategory : public std::error_category {
- public:
-  const char* name() const noexcept override { return "prompt"; }
-  std::string message(int /*condition*/) const override { return "end of input at the prompt"; }
-};
-
-const PromptCategory kPromptCategory;
 
 }  // namespace
 
@@ -242,7 +233,7 @@ std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
     if (answer.ending == Ending::kSignal) continue;
     // The line feed the user typed was not echoed either.
     WriteAll(terminal.get(), "\n");
-    if (answer.ending == Ending::kEndOfInput) throw std::system_error(1, kPromptCategory);
+    if (answer.ending == Ending::kEndOfInput) throw std::system_error(EndOfInputAtThePrompt());
     return answer.line;
   }
 }

@@ -66,9 +66,9 @@ std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
                  (mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) & ~DWORD{ENABLE_ECHO_INPUT});
   std::wstring line;
   DWORD failure = 0;
+  DWORD got = 0;
   for (;;) {
     wchar_t piece[256];
-    DWORD got = 0;
     if (!ReadConsoleW(input.get(), piece, 256, &got, nullptr)) {
       failure = GetLastError();
       break;
@@ -83,7 +83,11 @@ std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
   if (failure != 0) throw std::system_error(static_cast<int>(failure), std::system_category());
   WriteConsoleText(output.get(), L"\r\n");
 
+  // Ctrl+Z is the console's end of input; the line then holds its mark, not a password.
   line = line.substr(0, line.find_first_of(L"\r\n"));
+  if (got == 0 || line.find(L'\x1a') != std::wstring::npos) {
+    throw std::system_error(EndOfInputAtThePrompt());
+  }
   return Utf8FromUtf16(line);
 }
 

@@ -171,6 +171,20 @@ TEST_F(ConsolePassword, TypedPasswordIsUsedAndNotShown) {
   EXPECT_EQ(Mode(), mode_before_);
 }
 
+// Ctrl+Z is the console's end of input: no answer, so no password, not even the empty one.
+TEST_F(ConsolePassword, EndOfInputAtThePromptIsARefusal) {
+  for (const std::wstring_view keys : {L"\x1a\r", L"abc\x1a\r"}) {
+    Strcrypt run;
+    ASSERT_NO_FATAL_FAILURE(Start(run));
+    ASSERT_TRUE(PromptShows());
+    Type(keys);
+    std::string output;
+    EXPECT_EQ(Finish(run, &output), 2u);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(Mode(), mode_before_);
+  }
+}
+
 TEST_F(ConsolePassword, CtrlCAtThePromptGivesTheEchoBack) {
   Strcrypt run;
   ASSERT_NO_FATAL_FAILURE(Start(run));

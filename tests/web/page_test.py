@@ -234,7 +234,10 @@ class PageTest(unittest.TestCase):
                 run = subprocess.run([STRCRYPT, "decrypt", "--encoding", "UTF-8", "-p", "x", "-"],
                                      input=pasted.encode(), capture_output=True, check=False)
                 self.assertEqual(run.returncode, 2)
-                self.assertEqual("strcrypt: " + error + "\n", run.stderr.decode())
+                # strcrypt alone has raw input to point to.
+                message = run.stderr.decode().removesuffix("\n")
+                message = message.removesuffix(" (use --input raw for raw bytes)")
+                self.assertEqual("strcrypt: " + error, message)
                 self.assertEqual(self.results()["result-code"], "")
 
     def test_whole_gbk_table_converts_as_strcrypt_converts_it(self):
