@@ -142,8 +142,9 @@ GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy) {
     std::size_t at = 0;
     for (std::size_t character = 1; character < encoded.error->position && at < text.size();
          ++character) {
-      at +=
-          IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]) ? 2 : 1;
+      const bool pair =
+          IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
+      at += pair ? 2U : 1U;
     }
     if (at < text.size() && (IsHighSurrogate(text[at]) || IsLowSurrogate(text[at]))) {
       encoded.error->code_point = static_cast<char32_t>(text[at]);
