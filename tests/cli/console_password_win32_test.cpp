@@ -180,7 +180,8 @@ TEST_F(ConsolePassword, EndOfInputAtThePromptIsARefusal) {
     Type(keys);
     std::string output;
     EXPECT_EQ(Finish(run, &output), 2u);
-    EXPECT_EQ(output, "");
+    EXPECT_EQ(output,
+              "strcrypt: cannot read the password from the terminal: end of input at the prompt\n");
     EXPECT_EQ(Mode(), mode_before_);
   }
 }
