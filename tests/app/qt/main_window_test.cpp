@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "app/qt/gbk_text.hpp"
 #include "app/qt/hyperlink.hpp"
 #include "app/qt/result_box.hpp"
 #include "app/window_events.hpp"
@@ -212,6 +213,57 @@ TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
   QTest::keySequence(box, QKeySequence::SelectAll);
   QTest::keySequence(box, QKeySequence::Copy);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), list);
+}
+
+TEST_F(MainWindowTest, AResultOfMegabytesGoesInByStepsAndReadsWholeAtOnce) {
+  std::string list = "{";
+  for (int i = 0; i < 300000; ++i) list += std::to_string(i % 256) + ",";
+  list.back() = '}';
+  auto* box = Control<ResultBox>("编辑框4");
+  window->WriteText("编辑框4", Text::FromBytes(list));
+  EXPECT_TRUE(box->Filling()) << "the window answers before the whole list is in the box";
+  EXPECT_EQ(window->ReadText("编辑框4").View(), list);
+  box->setFocus();
+  QTest::keySequence(box, QKeySequence::SelectAll);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), list) << "copied whole meanwhile";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !box->Filling(); }, 30000));
+  // The document holds the list and nothing but the box's own breaks between its blocks.
+  EXPECT_EQ(box->document()->toPlainText().remove(u'\n').toStdString(), list);
+
+  // A text written while an earlier one still goes in replaces it whole.
+  window->WriteText("编辑框4", Text::FromBytes(list));
+  window->WriteText("编辑框4", Text::FromBytes("{1}"));
+  QTest::qWait(100);
+  EXPECT_FALSE(box->Filling());
+  EXPECT_EQ(box->document()->toPlainText(), QStringLiteral("{1}"));
+}
+
+TEST_F(MainWindowTest, ALongPastedLineReadsBackExactlyThroughEdits) {
+  QString line;
+  while (line.size() < 30000) line += QStringLiteral("12,0,255,你好,\U0001F600,");
+  auto* box = Control<QPlainTextEdit>("编辑框1");
+  QApplication::clipboard()->setText(line);
+  box->setFocus();
+  QTest::keySequence(box, QKeySequence::Paste);
+  EXPECT_EQ(window->ReadText("编辑框1"), ToGbkText(line));
+  // Typed into the middle, a line break included, and undone: always exactly the text.
+  QTextCursor cursor = box->textCursor();
+  cursor.setPosition(20001);
+  box->setTextCursor(cursor);
+  QTest::keyClicks(box, QStringLiteral("ab"));
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClick(box, Qt::Key_Delete);
+  const QString edited = line.left(20001) + QStringLiteral("ab") + line.mid(20002);
+  EXPECT_EQ(window->ReadText("编辑框1"), ToGbkText(edited));
+  QTest::keySequence(box, QKeySequence::SelectAll);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), edited);
+  while (box->document()->isUndoAvailable()) box->undo();
+  EXPECT_EQ(window->ReadText("编辑框1"), Text()) << "undone down to the empty box";
+  box->redo();
+  EXPECT_EQ(window->ReadText("编辑框1"), ToGbkText(line)) << "the paste redone";
 }
 
 TEST_F(MainWindowTest, HyperlinkColoursFollowHoverAndTheLastOpen) {
