@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 2;
   const Window root = DefaultRootWindow(display);
-  // The answer to a ping goes to the root window, to whoever listens for its children.
-  XSelectInput(display, root, SubstructureNotifyMask);
+  // The answer to a ping goes to the root window, to those who listen there for changes of
+  // structure: of the root itself (Qt's answer) or of its children (Wine's).
+  XSelectInput(display, root, StructureNotifyMask | SubstructureNotifyMask);
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
 

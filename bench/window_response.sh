@@ -6,7 +6,8 @@
 # falls on both; prints the median of RUNS rounds of each.
 #
 # Usage: window_response.sh QT_GUI WIN32_GUI_EXE WINDOW_PROBE [RUNS]
-# Brings up its own X server when DISPLAY is unset.
+# STRCRYPT_BENCH_CASES (e.g. "encrypt:4194304 paste:4194304") and STRCRYPT_BENCH_WINDOWS ("qt")
+# choose what runs. Brings up its own X server when DISPLAY is unset.
 set -euo pipefail
 if [[ -z ${DISPLAY:-} ]]; then
   exec "$(dirname "$0")/../scripts/with-display" "$0" "$@"
@@ -90,6 +91,7 @@ measure() {  # KIND CASE SIZE -> appends "CASE KIND shown_ms unanswered_ms" to t
   if [[ $case == paste ]]; then
     one_line "$size" | xclip -selection clipboard >/dev/null 2>&1
     $(click_at 108 104)
+    sleep 0.3
     figures=$("$probe" "$window" "$timeout_s" "$(box 8 32)" -- xdotool key ctrl+v) || true
   else
     many_lines "$size" | xclip -selection clipboard >/dev/null 2>&1
@@ -107,7 +109,7 @@ measure() {  # KIND CASE SIZE -> appends "CASE KIND shown_ms unanswered_ms" to t
 cases=${STRCRYPT_BENCH_CASES:-"encrypt:1048576 paste:102400 paste:1048576"}
 for ((round = 0; round < runs; round++)); do
   for item in $cases; do
-    for kind in win32 qt; do
+    for kind in ${STRCRYPT_BENCH_WINDOWS:-win32 qt}; do
       measure "$kind" "${item%%:*}" "${item##*:}"
     done
   done

@@ -10,13 +10,6 @@ namespace strcrypt::app::win32 {
 // it shows them cut into rows by line breaks of its own, placed where wrapping at the right
 // edge would break them anyway. It still reads (WM_GETTEXT) and copies (WM_COPY) exactly the
 // text it was given (WM_SETTEXT), and wraps anew when its font or width changes.
-//
-// Megabytes of rows keep the edit control busy for seconds, so a long text goes in by steps:
-// the first screens at once, the rest between the window's messages. Reading and copying give
-// the whole text from the start.
 void MakeResultBox(HWND box);
-
-// Whether part of the box's text is still to be shown.
-bool IsFilling(HWND box);
 
 }  // namespace strcrypt::app::win32

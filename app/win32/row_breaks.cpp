@@ -37,64 +37,44 @@ std::size_t RowLength(HDC dc, std::wstring_view line, int width, int average) {
 
 }  // namespace
 
-RowCutter::RowCutter(HWND box, std::wstring_view text, std::size_t longest_uncut)
-    : box_(box), text_(text), longest_uncut_(longest_uncut) {
+RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncut) {
+  RowBreaks cut;
   RECT format;
   SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
   // A pixel to spare, so that the control never wraps a row of ours once more.
-  width_ = std::max<int>(format.right - format.left - 2, 1);
-}
+  const int width = std::max<int>(format.right - format.left - 2, 1);
 
-bool RowCutter::CutMore(RowBreaks& cut, std::size_t count) {
-  if (done_) return false;
-  HDC dc = GetDC(box_);
+  HDC dc = GetDC(box);
   const HGDIOBJ old_font =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box_, WM_GETFONT, 0, 0)));
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   const int average = std::max<int>(metrics.tmAveCharWidth, 1);
 
-  const std::size_t stop = std::min(text_.size(), place_ + count);
-  cut.shown.reserve(cut.shown.size() + (stop - place_) + (stop - place_) / 8);
-  while (!done_) {
-    std::size_t end = text_.find(L"\r\n", place_);
-    if (end == std::wstring_view::npos) end = text_.size();
-    std::wstring_view line = text_.substr(place_, end - place_);
-    if (line_start_ && line.size() <= longest_uncut_) {
+  cut.shown.reserve(text.size() + text.size() / 8);
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find(L"\r\n", start);
+    if (end == std::wstring_view::npos) end = text.size();
+    std::wstring_view line = text.substr(start, end - start);
+    if (line.size() <= longest_uncut) {
       cut.shown.append(line);
-      place_ = end;
     } else {
-      line_start_ = false;
-      while (!line.empty() && place_ < stop) {
-        const std::size_t row = RowLength(dc, line, width_, average);
+      while (!line.empty()) {
+        const std::size_t row = RowLength(dc, line, width, average);
         cut.shown.append(line.substr(0, row));
         line.remove_prefix(row);
-        place_ += row;
         if (!line.empty()) {
           cut.breaks.push_back(cut.shown.size());
           cut.shown.append(L"\r\n");
         }
       }
-      if (!line.empty()) break;  // the rest of this line comes with the next part
     }
-    if (end == text_.size()) {
-      done_ = true;
-    } else {
-      cut.shown.append(L"\r\n");
-      place_ = end + 2;
-      line_start_ = true;
-      if (place_ >= stop && place_ < text_.size()) break;
-    }
+    if (end == text.size()) break;
+    cut.shown.append(L"\r\n");
+    start = end + 2;
   }
   SelectObject(dc, old_font);
-  ReleaseDC(box_, dc);
-  return !done_;
-}
-
-RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncut) {
-  RowBreaks cut;
-  RowCutter cutter(box, text, longest_uncut);
-  cutter.CutMore(cut, text.size());
+  ReleaseDC(box, dc);
   return cut;
 }
 

@@ -19,29 +19,8 @@ struct RowBreaks {
   std::vector<std::size_t> breaks;  // ascending positions in `shown` of the added "\r\n"
 };
 
-// Cuts `text` as `box` shows it (its font, its format rectangle), each line longer than
-// `longest_uncut` characters into rows; shorter lines are left to the control's own wrap. Works
-// by parts, so that megabytes can be cut between the window's messages; `text` must outlive it.
-class RowCutter {
- public:
-  RowCutter(HWND box, std::wstring_view text, std::size_t longest_uncut);
-
-  // Appends to `cut` the next `count` characters of the text or a little more, up to the end of
-  // a row. False once the whole text is cut.
-  bool CutMore(RowBreaks& cut, std::size_t count);
-  bool Done() const { return done_; }
-
- private:
-  HWND box_;
-  std::wstring_view text_;
-  std::size_t longest_uncut_;
-  int width_;
-  std::size_t place_ = 0;   // the next character to cut
-  bool line_start_ = true;  // `place_` starts a line
-  bool done_ = false;
-};
-
-// The whole of `text` cut at once.
+// `text` as `box` shows it (its font, its format rectangle), each line longer than
+// `longest_uncut` characters cut into rows; shorter lines are left to the control's own wrap.
 RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncut);
 
 // The position in the text of a position in the shown text; a position inside an added break

@@ -17,7 +17,6 @@
 #include "app/win32/controls.hpp"
 #include "app/win32/dpi.hpp"
 #include "app/win32/hyperlink.hpp"
-#include "app/win32/result_box.hpp"
 #include "app/window_placement.hpp"
 #include "core/result_formats.hpp"
 #include "core/value_memory.hpp"
@@ -409,7 +408,6 @@ TEST_F(Win32Window, LongResultsAreShownInRowsButReadAndCopiedWhole) {
   HWND box = Control("编辑框2");
   Write("编辑框2", line);
   EXPECT_EQ(Box("编辑框2"), line);
-  ASSERT_TRUE(shell.WaitFor([&] { return !IsFilling(box); }));
   // Shown in rows, each as wide as the box allows, and none wrapped once more by the control.
   const auto rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
   EXPECT_GT(rows, 1000);
@@ -607,52 +605,6 @@ TEST_F(Win32Window, ALongLineWrittenIntoTheInputBoxReadsBackAsGbkAndIsCutAnewAtA
                SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_LT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), rows * 2 / 3) << "wider rows";
   EXPECT_EQ(Box("编辑框1"), gbk);
-}
-
-TEST_F(Win32Window, AResultOfMegabytesGoesInByStepsWhileTheWindowAnswers) {
-  std::string bytes(300000, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 3);
-  const std::string list = test::IndependentByteList(bytes);
-  HWND box = Control("编辑框4");
-  Write("编辑框4", list);
-  EXPECT_TRUE(IsFilling(box)) << "the write returned before the whole list was laid out";
-  EXPECT_EQ(Box("编辑框4"), list) << "read whole at once";
-  SendMessageW(box, EM_SETSEL, 0, -1);
-  SendMessageW(box, WM_COPY, 0, 0);
-  EXPECT_EQ(ClipboardText(shell.Window()), std::wstring(list.begin(), list.end()))
-      << "copied whole meanwhile";
-  // The user's view and selection stay where they are while the rest goes in.
-  SendMessageW(box, EM_SETSEL, 5, 9);
-  ASSERT_TRUE(shell.WaitFor([&] { return !IsFilling(box); }, std::chrono::seconds(120)));
-  DWORD from = 0;
-  DWORD to = 0;
-  SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-  EXPECT_EQ(from, 5U);
-  EXPECT_EQ(to, 9U);
-  EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
-  // Everything is shown in the end: the control's rows hold the list and only breaks of ours.
-  std::wstring shown;
-  const auto rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
-  for (LRESULT row = 0; row < rows; ++row) {
-    const auto start = SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(row), 0);
-    std::wstring text(
-        static_cast<std::size_t>(SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(start), 0)) +
-            1,
-        L'\0');
-    *reinterpret_cast<WORD*>(text.data()) = static_cast<WORD>(text.size());
-    text.resize(static_cast<std::size_t>(SendMessageW(box, EM_GETLINE, static_cast<WPARAM>(row),
-                                                      reinterpret_cast<LPARAM>(text.data()))));
-    shown += text;
-  }
-  EXPECT_EQ(shown, std::wstring(list.begin(), list.end()));
-
-  // A text written while an earlier one still goes in replaces it whole.
-  Write("编辑框4", list);
-  Write("编辑框4", "{1}");
-  EXPECT_FALSE(IsFilling(box));
-  Pump();
-  EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 1);
-  EXPECT_EQ(Box("编辑框4"), "{1}");
 }
 
 TEST_F(Win32Window, ReadOnlyBoxesRefuseTypingAndPasteAreWhiteAndCanBeCopied) {
