@@ -96,6 +96,7 @@ measure() {  # KIND CASE SIZE -> appends "CASE KIND shown_ms unanswered_ms" to t
   else
     many_lines "$size" | xclip -selection clipboard >/dev/null 2>&1
     $(click_at 108 104)
+    sleep 0.3
     xdotool key ctrl+v
     "$probe" "$window" "$timeout_s" "$(box 8 32)" -- true >/dev/null || true
     # Until the code line (编辑框2) and the byte list (编辑框4) both show.

@@ -442,21 +442,6 @@ TEST_F(Win32Window, LongResultsAreShownInRowsButReadAndCopiedWhole) {
   EXPECT_EQ(across.find(L'\n'), std::wstring::npos);
 }
 
-TEST_F(Win32Window, PastingMoreThanTheDefaultLimitKeepsAllOfIt) {
-  std::wstring text;
-  while (text.size() < 100000)
-    text += L"0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-  ASSERT_TRUE(OpenClipboard(shell.Window()));
-  EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-  GlobalUnlock(memory);
-  SetClipboardData(CF_UNICODETEXT, memory);
-  CloseClipboard();
-  SendMessageW(Control("编辑框1"), WM_PASTE, 0, 0);
-  EXPECT_EQ(Box("编辑框1").size(), text.size());
-}
-
 void PutOnClipboard(HWND owner, const std::wstring& text) {
   ASSERT_TRUE(OpenClipboard(owner));
   EmptyClipboard();
@@ -465,6 +450,15 @@ void PutOnClipboard(HWND owner, const std::wstring& text) {
   GlobalUnlock(memory);
   SetClipboardData(CF_UNICODETEXT, memory);
   CloseClipboard();
+}
+
+TEST_F(Win32Window, PastingMoreThanTheDefaultLimitKeepsAllOfIt) {
+  std::wstring text;
+  while (text.size() < 100000)
+    text += L"0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+  PutOnClipboard(shell.Window(), text);
+  SendMessageW(Control("编辑框1"), WM_PASTE, 0, 0);
+  EXPECT_EQ(Box("编辑框1").size(), text.size());
 }
 
 std::wstring ClipboardText(HWND owner) {
