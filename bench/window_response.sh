@@ -67,6 +67,11 @@ stop_window() {
   wait "$app" 2>/dev/null || true
   app=
   [[ $1 == win32 ]] && wineserver -w
+  # Until the window is gone from the screen: the next search must not find it.
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name 'Lumaren' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
   return 0
 }
 

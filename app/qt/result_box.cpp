@@ -2,9 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QMimeData>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 #include <algorithm>
 
 namespace strcrypt::app::qt {
@@ -13,7 +11,20 @@ namespace {
 // Lines up to this length are left to Qt's own wrapping, which also breaks at word ends.
 constexpr qsizetype kLongLine = 2048;
 
-qsizetype LongestLine(const QString& text) {
+}  // namespace
+
+ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void ResultBox::SetText(const QString& text) {
+  text_ = text;
+  inserted_breaks_.clear();
+  const QString displayed = Displayed(text);
+  setWordWrapMode(inserted_breaks_.empty() ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                           : QTextOption::WrapAnywhere);
+  setPlainText(displayed);
+}
+
+QString ResultBox::Displayed(const QString& text) {
   qsizetype longest = 0;
   for (qsizetype start = 0; start < text.size();) {
     qsizetype end = text.indexOf(u'\n', start);
@@ -21,55 +32,22 @@ qsizetype LongestLine(const QString& text) {
     longest = std::max(longest, end - start);
     start = end + 1;
   }
-  return longest;
-}
+  if (longest <= kLongLine) return text;
 
-}  // namespace
-
-ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {}
-
-void ResultBox::SetText(const QString& text) {
-  text_ = text;
-  ++generation_;
-  inserted_breaks_.clear();
-  shown_up_to_ = 0;
-  row_ = 0;
-  rows_ = 0;
-  cut_ = LongestLine(text) > kLongLine;
   // The width Qt wraps at: the viewport less the document's margins. Blocks end only where a
   // row ends, so inside a block Qt's own wrapping finds the same rows.
-  width_ = viewport()->width() - 2 * document()->documentMargin();
-  setWordWrapMode(cut_ ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-  clear();
-  ShowNextStep();
-}
-
-void ResultBox::ShowNextStep() {
-  qsizetype next = std::min(text_.size(), shown_up_to_ + kCharactersPerStep);
-  if (next < text_.size() && text_[next].isLowSurrogate()) ++next;  // a pair stays whole
-  QTextCursor end(document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(Displayed(shown_up_to_, next));
-  shown_up_to_ = next;
-  if (Filling()) {
-    QTimer::singleShot(0, this, [this, generation = generation_] {
-      if (generation == generation_) ShowNextStep();
-    });
-  }
-}
-
-QString ResultBox::Displayed(qsizetype from, qsizetype to) {
-  if (!cut_) return text_.mid(from, to - from);
   const QFontMetricsF metrics(font());
-  const int already = document()->characterCount() - 1;  // without the closing separator
+  const qreal width = viewport()->width() - 2 * document()->documentMargin();
   QString shown;
-  shown.reserve((to - from) + (to - from) / 16);
+  shown.reserve(text.size() + text.size() / 16);
+  qreal row = 0;
+  int rows = 0;
   qreal advance_cache[128] = {};
-  for (qsizetype i = from; i < to; ++i) {
-    const QChar c = text_[i];
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
     if (c == u'\n') {
       shown += c;
-      row_ = 0;
+      row = 0;
       continue;
     }
     qreal advance = 0;
@@ -78,18 +56,18 @@ QString ResultBox::Displayed(qsizetype from, qsizetype to) {
       if (cached == 0) cached = metrics.horizontalAdvance(c);
       advance = cached;
     } else if (!c.isLowSurrogate()) {
-      const qsizetype length = c.isHighSurrogate() && i + 1 < text_.size() ? 2 : 1;
-      advance = metrics.horizontalAdvance(text_.mid(i, length));
+      const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+      advance = metrics.horizontalAdvance(text.mid(i, length));
     }
-    if (row_ + advance > width_ && row_ > 0 && !c.isLowSurrogate()) {
-      row_ = 0;
-      if (++rows_ % kRowsPerBlock == 0) {
-        inserted_breaks_.push_back(already + static_cast<int>(shown.size()));
+    if (row + advance > width && row > 0 && !c.isLowSurrogate()) {
+      row = 0;
+      if (++rows % kRowsPerBlock == 0) {
+        inserted_breaks_.push_back(static_cast<int>(shown.size()));
         shown += u'\n';
       }
     }
     shown += c;
-    row_ += advance;
+    row += advance;
   }
   return shown;
 }
@@ -104,9 +82,7 @@ qsizetype ResultBox::TextPosition(int displayed_position) const {
 QMimeData* ResultBox::createMimeDataFromSelection() const {
   const QTextCursor cursor = textCursor();
   const qsizetype from = TextPosition(cursor.selectionStart());
-  // A selection to the end of what is shown so far takes the rest of the text with it.
-  const bool to_end = cursor.selectionEnd() >= document()->characterCount() - 1;
-  const qsizetype to = to_end ? text_.size() : TextPosition(cursor.selectionEnd());
+  const qsizetype to = TextPosition(cursor.selectionEnd());
   auto* mime = new QMimeData;
   mime->setText(text_.mid(from, to - from));
   return mime;

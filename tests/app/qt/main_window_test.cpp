@@ -215,30 +215,6 @@ TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), list);
 }
 
-TEST_F(MainWindowTest, AResultOfMegabytesGoesInByStepsAndReadsWholeAtOnce) {
-  std::string list = "{";
-  for (int i = 0; i < 300000; ++i) list += std::to_string(i % 256) + ",";
-  list.back() = '}';
-  auto* box = Control<ResultBox>("编辑框4");
-  window->WriteText("编辑框4", Text::FromBytes(list));
-  EXPECT_TRUE(box->Filling()) << "the window answers before the whole list is in the box";
-  EXPECT_EQ(window->ReadText("编辑框4").View(), list);
-  box->setFocus();
-  QTest::keySequence(box, QKeySequence::SelectAll);
-  QTest::keySequence(box, QKeySequence::Copy);
-  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), list) << "copied whole meanwhile";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !box->Filling(); }, 30000));
-  // The document holds the list and nothing but the box's own breaks between its blocks.
-  EXPECT_EQ(box->document()->toPlainText().remove(u'\n').toStdString(), list);
-
-  // A text written while an earlier one still goes in replaces it whole.
-  window->WriteText("编辑框4", Text::FromBytes(list));
-  window->WriteText("编辑框4", Text::FromBytes("{1}"));
-  QTest::qWait(100);
-  EXPECT_FALSE(box->Filling());
-  EXPECT_EQ(box->document()->toPlainText(), QStringLiteral("{1}"));
-}
-
 TEST_F(MainWindowTest, ALongPastedLineReadsBackExactlyThroughEdits) {
   QString line;
   while (line.size() < 30000) line += QStringLiteral("12,0,255,你好,\U0001F600,");
