@@ -6,6 +6,7 @@
 
 #include "app/win32/dpi.hpp"
 #include "app/win32/hyperlink.hpp"
+#include "app/win32/input_box.hpp"
 #include "app/win32/result_box.hpp"
 #include "app/win32/wide_text.hpp"
 
@@ -174,7 +175,13 @@ HWND CreateControl(const ControlDefinition& control, HWND parent, HINSTANCE inst
     case ControlKind::kSingleLineEdit:
       // No limit of our own: a byte list of 1 MB of data is about 4 million characters.
       SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);
-      if (control.kind == ControlKind::kMultiLineEdit && control.read_only) MakeResultBox(handle);
+      if (control.kind == ControlKind::kMultiLineEdit) {
+        if (control.read_only) {
+          MakeResultBox(handle);
+        } else {
+          MakeInputBox(handle);
+        }
+      }
       if (control.kind == ControlKind::kSingleLineEdit) {
         SetPropW(handle, kOriginalProcedure,
                  reinterpret_cast<HANDLE>(GetWindowLongPtrW(handle, GWLP_WNDPROC)));

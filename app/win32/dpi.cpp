@@ -66,6 +66,24 @@ UINT PrimaryMonitorDpi() {
   return SystemDpi();
 }
 
+UINT FittingDpi(UINT dpi, SIZE outer, SIZE work) {
+  UINT fitting = dpi;
+  while (fitting > kDefinitionDpi &&
+         (Scaled(outer.cx, fitting) > work.cx || Scaled(outer.cy, fitting) > work.cy)) {
+    --fitting;
+  }
+  return fitting;
+}
+
+SIZE WorkAreaSize(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor == nullptr || GetMonitorInfoW(monitor, &info) == FALSE) {
+    return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  return SIZE{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
+}
+
 int SystemMetric(int index, UINT dpi) {
   if (Calls().metrics != nullptr) return Calls().metrics(index, dpi);
   return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));

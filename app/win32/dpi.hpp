@@ -18,6 +18,15 @@ inline int Scaled(int pixels, UINT dpi) {
 UINT WindowDpi(HWND window);
 UINT PrimaryMonitorDpi();
 
+// The density to lay a window out at on a monitor of `dpi`: the monitor's own, unless a window
+// of `outer` pixels at the definition's density would then be larger than the monitor's `work`
+// area; then the highest density at which it fits, so that its title bar and close box stay
+// reachable. Never below the definition's density: there the window keeps its defined size.
+UINT FittingDpi(UINT dpi, SIZE outer, SIZE work);
+
+// The work area (the screen less the task bar) of `monitor`.
+SIZE WorkAreaSize(HMONITOR monitor);
+
 // A system metric (3-D edge, frame) at `dpi`.
 int SystemMetric(int index, UINT dpi);
 

@@ -64,6 +64,11 @@ SIZE MainWindow::OuterSize(UINT dpi) const {
   return SIZE{Scaled(definition_.outer_width, dpi), Scaled(definition_.outer_height, dpi)};
 }
 
+UINT MainWindow::LayoutDpi(UINT monitor_dpi, HMONITOR monitor) const {
+  return FittingDpi(monitor_dpi, SIZE{definition_.outer_width, definition_.outer_height},
+                    WorkAreaSize(monitor));
+}
+
 bool MainWindow::Build(HINSTANCE instance) {
   if (!RegisterMainWindowClass(instance, Procedure) || !RegisterControlClasses(instance)) {
     return false;
@@ -79,7 +84,7 @@ bool MainWindow::Build(HINSTANCE instance) {
                   outer.cx, outer.cy, nullptr, nullptr, instance, this);
   if (window_ == nullptr) return false;
 
-  dpi_ = WindowDpi(window_);
+  dpi_ = LayoutDpi(WindowDpi(window_), MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY));
   RECT placed;
   GetWindowRect(window_, &placed);
   const SIZE wanted = OuterSize(dpi_);
@@ -320,12 +325,14 @@ LRESULT MainWindow::Receive(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       break;
     case WM_GETDPISCALEDSIZE: {
       // The outer size, frame included, scales with the density, not just the client area.
-      *reinterpret_cast<SIZE*>(lparam) = OuterSize(static_cast<UINT>(wparam));
+      *reinterpret_cast<SIZE*>(lparam) = OuterSize(LayoutDpi(
+          static_cast<UINT>(wparam), MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST)));
       return TRUE;
     }
     case WM_DPICHANGED: {
       const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
-      const UINT dpi = HIWORD(wparam);
+      const UINT dpi =
+          LayoutDpi(HIWORD(wparam), MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST));
       const SIZE outer = OuterSize(dpi);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE);

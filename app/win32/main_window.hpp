@@ -58,6 +58,8 @@ class MainWindow {
   bool Build(HINSTANCE instance);
   void Lay(UINT dpi);
   SIZE OuterSize(UINT dpi) const;
+  // The density the window is laid out at on `monitor`, whose own density is `monitor_dpi`.
+  UINT LayoutDpi(UINT monitor_dpi, HMONITOR monitor) const;
   const Placed* Find(HWND handle) const;
   void MoveFocus(bool backwards);
   // Whether `focus` is (a part of) a drop-down list whose list is open.

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "app/qt/gbk_text.hpp"
 #include "app/qt/hyperlink.hpp"
 #include "app/qt/result_box.hpp"
 #include "app/window_events.hpp"
@@ -225,6 +226,33 @@ TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
   QTest::keySequence(box, QKeySequence::SelectAll);
   QTest::keySequence(box, QKeySequence::Copy);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), list);
+}
+
+TEST_F(MainWindowTest, ALongPastedLineReadsBackExactlyThroughEdits) {
+  QString line;
+  while (line.size() < 30000) line += QStringLiteral("12,0,255,你好,\U0001F600,");
+  auto* box = Control<QPlainTextEdit>("编辑框1");
+  QApplication::clipboard()->setText(line);
+  box->setFocus();
+  QTest::keySequence(box, QKeySequence::Paste);
+  EXPECT_EQ(window->ReadText("编辑框1"), ToGbkText(line));
+  // Typed into the middle, a line break included, and undone: always exactly the text.
+  QTextCursor cursor = box->textCursor();
+  cursor.setPosition(20001);
+  box->setTextCursor(cursor);
+  QTest::keyClicks(box, QStringLiteral("ab"));
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClick(box, Qt::Key_Delete);
+  const QString edited = line.left(20001) + QStringLiteral("ab") + line.mid(20002);
+  EXPECT_EQ(window->ReadText("编辑框1"), ToGbkText(edited));
+  QTest::keySequence(box, QKeySequence::SelectAll);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), edited);
+  while (box->document()->isUndoAvailable()) box->undo();
+  EXPECT_EQ(window->ReadText("编辑框1"), Text()) << "undone down to the empty box";
+  box->redo();
+  EXPECT_EQ(window->ReadText("编辑框1"), ToGbkText(line)) << "the paste redone";
 }
 
 TEST_F(MainWindowTest, HyperlinkColoursFollowHoverAndTheLastOpen) {

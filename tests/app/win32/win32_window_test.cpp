@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/win32/controls.hpp"
+#include "app/win32/dpi.hpp"
 #include "app/win32/hyperlink.hpp"
 #include "app/window_placement.hpp"
 #include "core/result_formats.hpp"
@@ -135,6 +137,45 @@ TEST_F(Win32Window, WindowIsAFixedFrameOfTheDefinedOuterSizeCentredOnTheScreen) 
   EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0U);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(TextOf(window), L"Lumaren字符串加密工具 v1.0");
+}
+
+TEST_F(Win32Window, TheWholeWindowLiesInsideTheWorkArea) {
+  // Fails on a dense monitor whose work area is smaller than the window scaled to it, as at
+  // 192 DPI on 1024 x 768 (tests/app/win32/at_dpi.sh runs this test there).
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(
+      GetMonitorInfoW(MonitorFromWindow(shell.Window(), MONITOR_DEFAULTTOPRIMARY), &monitor));
+  RECT outer;
+  GetWindowRect(shell.Window(), &outer);
+  EXPECT_GE(outer.left, monitor.rcWork.left);
+  EXPECT_GE(outer.top, monitor.rcWork.top);
+  EXPECT_LE(outer.right, monitor.rcWork.right) << "the close box is off the screen";
+  EXPECT_LE(outer.bottom, monitor.rcWork.bottom);
+}
+
+TEST(WindowDensity, ShrinksOnlyAsFarAsTheWorkAreaNeedsAndNeverBelowTheDefinition) {
+  struct Case {
+    UINT monitor_dpi;
+    SIZE work;
+    UINT expected;
+  };
+  const SIZE outer{555, 392};
+  const Case cases[] = {
+      {96, {1024, 768}, 96},
+      {144, {1024, 738}, 144},  // 833 x 588 fits
+      {192, {1024, 768}, 177},  // 1110 x 784 does not; at 177: 1023 x 722
+      {192, {1024, 728}, 177},  // the width still decides
+      {192, {1920, 700}, 171},  // the height decides: 392 * 171 / 96 = 698
+      {192, {2048, 1536}, 192},
+      {96, {320, 240}, 96},  // a tiny screen keeps the defined size: left is -117
+      {120, {320, 240}, 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.monitor_dpi << " DPI, " << c.work.cx << " x " << c.work.cy);
+    EXPECT_EQ(FittingDpi(c.monitor_dpi, outer, c.work), c.expected);
+  }
 }
 
 struct Expected {
@@ -412,19 +453,163 @@ TEST_F(Win32Window, LongResultsAreShownInRowsButReadAndCopiedWhole) {
   EXPECT_EQ(across.find(L'\n'), std::wstring::npos);
 }
 
-TEST_F(Win32Window, PastingMoreThanTheDefaultLimitKeepsAllOfIt) {
-  std::wstring text;
-  while (text.size() < 100000)
-    text += L"0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-  ASSERT_TRUE(OpenClipboard(shell.Window()));
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(owner));
   EmptyClipboard();
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
   std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
   GlobalUnlock(memory);
   SetClipboardData(CF_UNICODETEXT, memory);
   CloseClipboard();
+}
+
+TEST_F(Win32Window, PastingMoreThanTheDefaultLimitKeepsAllOfIt) {
+  std::wstring text;
+  while (text.size() < 100000)
+    text += L"0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+  PutOnClipboard(shell.Window(), text);
   SendMessageW(Control("编辑框1"), WM_PASTE, 0, 0);
   EXPECT_EQ(Box("编辑框1").size(), text.size());
+}
+
+std::wstring ClipboardText(HWND owner) {
+  std::wstring text;
+  if (OpenClipboard(owner) == FALSE) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// A pasted line far longer than the input box's own wrap can lay out: words, Chinese, a
+// character outside the basic plane, and a long run without a blank.
+std::wstring LongPastedLine() {
+  std::wstring line;
+  while (line.size() < 30000) {
+    line += L"word 你好, \U0001F600 0123456789abcdefghijklmnopqrstuvwxyz0123456789 ";
+  }
+  return line;
+}
+
+// Edits the way the user makes them, at the edge between two shown rows of a long line.
+enum class Edit {
+  kTypeAtRowStart,
+  kEnterAtRowStart,
+  kBackspaceAtRowStart,
+  kDeleteAtRowEnd,
+  kTypeOverSelectionAcrossRows,
+  kCutAcrossRows,
+  kPasteAtRowStart
+};
+
+TEST_F(Win32Window, ALongPastedLineIsShownInRowsAndReadsBackExactlyThroughEdits) {
+  HWND box = Control("编辑框1");
+  const std::wstring line = LongPastedLine();
+  struct Case {
+    Edit edit;
+    // What the edit makes of the line at the text position where row 7 starts.
+    std::function<std::wstring(std::wstring, std::size_t)> expected;
+  };
+  const Case cases[] = {
+      {Edit::kTypeAtRowStart, [](std::wstring t, std::size_t at) { return t.insert(at, L"X"); }},
+      {Edit::kEnterAtRowStart,
+       [](std::wstring t, std::size_t at) { return t.insert(at, L"\r\n"); }},
+      {Edit::kBackspaceAtRowStart,
+       [](std::wstring t, std::size_t at) {
+         const std::size_t width = t[at - 1] >= 0xDC00 && t[at - 1] <= 0xDFFF ? 2 : 1;
+         return t.erase(at - width, width);
+       }},
+      {Edit::kDeleteAtRowEnd,
+       [](std::wstring t, std::size_t at) {
+         const std::size_t width = t[at] >= 0xD800 && t[at] <= 0xDBFF ? 2 : 1;
+         return t.erase(at, width);
+       }},
+      {Edit::kTypeOverSelectionAcrossRows,
+       [](std::wstring t, std::size_t at) { return t.replace(at - 3, 6, L"Y"); }},
+      {Edit::kCutAcrossRows, [](std::wstring t, std::size_t at) { return t.erase(at - 3, 6); }},
+      {Edit::kPasteAtRowStart,
+       [](std::wstring t, std::size_t at) { return t.insert(at, L"p\r\nq"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.edit));
+    SetWindowTextW(box, L"");
+    SetFocus(box);
+    PutOnClipboard(shell.Window(), line);
+    SendMessageW(box, WM_PASTE, 0, 0);
+    ASSERT_EQ(TextOf(box), line);
+    ASSERT_GT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 100) << "shown in rows";
+    // Every row before row 7 ends in a break of the box's own: two characters the text lacks.
+    const auto row = static_cast<std::size_t>(SendMessageW(box, EM_LINEINDEX, 7, 0));
+    for (WPARAM r = 0; r < 7; ++r) {
+      const auto start = SendMessageW(box, EM_LINEINDEX, r, 0);
+      ASSERT_EQ(SendMessageW(box, EM_LINEINDEX, r + 1, 0) - start,
+                SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(start), 0) + 2);
+    }
+    const std::size_t at = row - 2 * 7;
+    const auto select = [&](std::size_t from, std::size_t to) {
+      SendMessageW(box, EM_SETSEL, from, static_cast<LPARAM>(to));
+    };
+    switch (c.edit) {
+      case Edit::kTypeAtRowStart:
+        select(row, row);
+        SendMessageW(box, WM_CHAR, L'X', 1);
+        break;
+      case Edit::kEnterAtRowStart:
+        select(row, row);
+        Key(box, VK_RETURN);
+        break;
+      case Edit::kBackspaceAtRowStart:
+        select(row, row);
+        SendMessageW(box, WM_CHAR, VK_BACK, 1);
+        break;
+      case Edit::kDeleteAtRowEnd:
+        select(row - 2, row - 2);
+        Key(box, VK_DELETE);
+        break;
+      case Edit::kTypeOverSelectionAcrossRows:
+        select(row - 5, row + 3);
+        SendMessageW(box, WM_CHAR, L'Y', 1);
+        break;
+      case Edit::kCutAcrossRows:
+        select(row - 5, row + 3);
+        SendMessageW(box, WM_CUT, 0, 0);
+        EXPECT_EQ(ClipboardText(shell.Window()), line.substr(at - 3, 6));
+        break;
+      case Edit::kPasteAtRowStart:
+        select(row, row);
+        PutOnClipboard(shell.Window(), L"p\r\nq");
+        SendMessageW(box, WM_PASTE, 0, 0);
+        break;
+    }
+    const std::wstring edited = c.expected(line, at);
+    EXPECT_EQ(TextOf(box), edited);
+    EXPECT_EQ(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(edited.size()));
+    SendMessageW(box, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(box), line) << "undone";
+    SendMessageW(box, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(box), edited) << "redone";
+    // Copied whole, and read as GBK with the characters GBK lacks as "?".
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    SendMessageW(box, WM_COPY, 0, 0);
+    EXPECT_EQ(ClipboardText(shell.Window()), edited);
+  }
+}
+
+TEST_F(Win32Window, ALongLineWrittenIntoTheInputBoxReadsBackAsGbkAndIsCutAnewAtANewWidth) {
+  std::string gbk;
+  while (gbk.size() < 20000) gbk += "\xC4\xE3\xBA\xC3 abc,";  // "你好 abc,"
+  gbk += "\r\nshort\r\n";
+  Write("编辑框1", gbk);
+  EXPECT_EQ(Box("编辑框1"), gbk);
+  HWND box = Control("编辑框1");
+  const auto rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  RECT place = ClientRelative(box);
+  SetWindowPos(box, nullptr, 0, 0, 2 * (place.right - place.left), place.bottom - place.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_LT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), rows * 2 / 3) << "wider rows";
+  EXPECT_EQ(Box("编辑框1"), gbk);
 }
 
 TEST_F(Win32Window, ReadOnlyBoxesRefuseTypingAndPasteAreWhiteAndCanBeCopied) {

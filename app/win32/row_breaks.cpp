@@ -1,0 +1,127 @@
+#include "app/win32/row_breaks.hpp"
+
+#include <algorithm>
+
+namespace strcrypt::app::win32 {
+namespace {
+
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// How many characters of `text` fit into `width` pixels, at least one, never splitting a
+// surrogate pair.
+std::size_t FittingCharacters(HDC dc, std::wstring_view text, int width, int average) {
+  const std::size_t left = text.size();
+  std::size_t chunk =
+      std::min<std::size_t>(left, static_cast<std::size_t>(3 * width / average + 8));
+  int fit = 0;
+  for (;;) {
+    SIZE extent;
+    GetTextExtentExPointW(dc, text.data(), static_cast<int>(chunk), width, &fit, nullptr, &extent);
+    if (static_cast<std::size_t>(fit) < chunk || chunk == left) break;
+    chunk = std::min(left, chunk * 2);  // all fitted: the row may be longer still
+  }
+  std::size_t count = std::max<std::size_t>(static_cast<std::size_t>(fit), 1);
+  if (count < left && IsLowSurrogate(text[count])) count = count > 1 ? count - 1 : count + 1;
+  return count;
+}
+
+// The rows of one line as the edit control would wrap them: after the last blank that still
+// fits, or where the row is full when there is none.
+std::size_t RowLength(HDC dc, std::wstring_view line, int width, int average) {
+  const std::size_t fit = FittingCharacters(dc, line, width, average);
+  if (fit >= line.size()) return line.size();
+  if (line[fit] == L' ') return fit + 1;  // a blank at the edge ends the row
+  const std::size_t blank = line.substr(0, fit).find_last_of(L' ');
+  return blank == std::wstring_view::npos || blank == 0 ? fit : blank + 1;
+}
+
+}  // namespace
+
+RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncut) {
+  RowBreaks cut;
+  RECT format;
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  // A pixel to spare, so that the control never wraps a row of ours once more.
+  const int width = std::max<int>(format.right - format.left - 2, 1);
+
+  HDC dc = GetDC(box);
+  const HGDIOBJ old_font =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int average = std::max<int>(metrics.tmAveCharWidth, 1);
+
+  cut.shown.reserve(text.size() + text.size() / 8);
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find(L"\r\n", start);
+    if (end == std::wstring_view::npos) end = text.size();
+    std::wstring_view line = text.substr(start, end - start);
+    if (line.size() <= longest_uncut) {
+      cut.shown.append(line);
+    } else {
+      while (!line.empty()) {
+        const std::size_t row = RowLength(dc, line, width, average);
+        cut.shown.append(line.substr(0, row));
+        line.remove_prefix(row);
+        if (!line.empty()) {
+          cut.breaks.push_back(cut.shown.size());
+          cut.shown.append(L"\r\n");
+        }
+      }
+    }
+    if (end == text.size()) break;
+    cut.shown.append(L"\r\n");
+    start = end + 2;
+  }
+  SelectObject(dc, old_font);
+  ReleaseDC(box, dc);
+  return cut;
+}
+
+std::size_t TextPosition(const std::vector<std::size_t>& breaks, std::size_t shown) {
+  const auto after = std::upper_bound(breaks.begin(), breaks.end(), shown);
+  const auto count = static_cast<std::size_t>(after - breaks.begin());
+  if (count > 0 && breaks[count - 1] + 2 > shown) return breaks[count - 1] - 2 * (count - 1);
+  return shown - 2 * count;
+}
+
+std::size_t ShownPosition(const std::vector<std::size_t>& breaks, std::size_t text) {
+  std::size_t shown = text;
+  for (const std::size_t at : breaks) {
+    if (at > shown) break;
+    shown += 2;
+  }
+  return shown;
+}
+
+std::wstring WithoutBreaks(std::wstring_view shown, const std::vector<std::size_t>& breaks,
+                           std::size_t from, std::size_t to) {
+  std::wstring text;
+  text.reserve(to - from);
+  std::size_t place = from;
+  for (auto at = std::lower_bound(breaks.begin(), breaks.end(), from);
+       at != breaks.end() && *at < to; ++at) {
+    text.append(shown.substr(place, *at - place));
+    place = std::min(*at + 2, to);
+  }
+  if (place < to) text.append(shown.substr(place, to - place));
+  return text;
+}
+
+void CopyToClipboard(HWND owner, std::wstring_view text) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (memory == nullptr) return;
+  auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+  std::copy(text.begin(), text.end(), target);
+  target[text.size()] = L'\0';
+  GlobalUnlock(memory);
+  if (OpenClipboard(owner) == FALSE) {
+    GlobalFree(memory);
+    return;
+  }
+  EmptyClipboard();
+  if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+  CloseClipboard();
+}
+
+}  // namespace strcrypt::app::win32
