@@ -73,8 +73,8 @@ std::optional<char16_t> SystemCharacter(std::string_view bytes) {
                                  static_cast<unsigned char>((*utf16)[1]) << 8);
   }
   if (bytes.size() != 2) return std::nullopt;
-  const unsigned code =
-      static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1]);
+  const unsigned code = unsigned{static_cast<unsigned char>(bytes[0])} << 8U |
+                        unsigned{static_cast<unsigned char>(bytes[1])};
   const auto found = UserDefined().by_code.find(code);
   if (found == UserDefined().by_code.end()) return std::nullopt;
   return found->second;
