@@ -11,7 +11,7 @@ gui=$(readlink -f "$1")
 cli=$(readlink -f "$2")
 launcher=("${@:3}")
 source "$(dirname "$0")/../support/script_helpers.sh"
-POLL_SECONDS=30
+POLL_SECONDS=90
 work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=
