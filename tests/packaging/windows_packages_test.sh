@@ -22,7 +22,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/strcrypt-packages.XXXXXX")
 # the test; what is checked here is the Windows side.
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-trap 'kill $(jobs -p) 2>/dev/null; wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 wine wineboot -i >/dev/null 2>&1
 
 hello_des='{58,190,122,43,105,239,161,164,173,170,53,25,103,180,43,72}'
