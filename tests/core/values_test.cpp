@@ -76,13 +76,17 @@ std::string GbkLikeBytes(std::mt19937& random, int round, unsigned longest) {
   return bytes;
 }
 
+std::string SpacesRemovedInPlace(std::string_view bytes) {
+  Bytes in_place(bytes);
+  RemoveAllSpacesInPlace(in_place);
+  return std::string(in_place);
+}
+
 TEST(RemoveAllSpaces, InPlaceAgreesWithThePlainRuleOnRandomGbkLikeBytes) {
   std::mt19937 random = SeededRandom();
   for (int round = 0; round < 4000; ++round) {
     const std::string bytes = GbkLikeBytes(random, round, 100);
-    Bytes in_place(bytes);
-    RemoveAllSpacesInPlace(in_place);
-    ASSERT_EQ(std::string_view(in_place), SpacesRemovedPlainly(bytes))
+    ASSERT_EQ(SpacesRemovedInPlace(bytes), SpacesRemovedPlainly(bytes))
         << testing::PrintToString(bytes);
   }
 }
@@ -93,8 +97,7 @@ TEST(SpaceRemovalStream, PiecesCutAnywhereKeepWhatTheWholeKeeps) {
   std::mt19937 random = SeededRandom();
   for (int round = 0; round < 200; ++round) {
     const std::string bytes = GbkLikeBytes(random, round, 30);
-    Bytes whole(bytes);
-    RemoveAllSpacesInPlace(whole);
+    const std::string whole = SpacesRemovedInPlace(bytes);
     for (std::size_t first = 0; first <= bytes.size(); ++first) {
       for (std::size_t second = first; second <= bytes.size(); ++second) {
         SpaceRemovalStream stream;
@@ -107,8 +110,8 @@ TEST(SpaceRemovalStream, PiecesCutAnywhereKeepWhatTheWholeKeeps) {
           kept += piece;
         }
         kept += stream.Finish();
-        ASSERT_EQ(kept, std::string_view(whole))
-            << testing::PrintToString(bytes) << " cut at " << first << " and " << second;
+        ASSERT_EQ(kept, whole) << testing::PrintToString(bytes) << " cut at " << first << " and "
+                               << second;
       }
     }
   }
