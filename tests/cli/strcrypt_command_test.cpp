@@ -286,11 +286,13 @@ TEST_F(Strcrypt, Rc4WrittenAsItComesMatchesTheWholeText) {
       EXPECT_EQ(run("list"), all.substr(list_start, code_start - 6 - list_start));
       EXPECT_EQ(run("code"), all.substr(code_start));
       // The raw bytes are the list's entries.
-      std::string entries;
+      std::string listed = "{";
       for (const char byte : run("raw")) {
-        entries += (entries.empty() ? "" : ",") + std::to_string(static_cast<unsigned char>(byte));
+        if (listed.size() > 1) listed += ',';
+        listed += std::to_string(static_cast<unsigned char>(byte));
       }
-      EXPECT_EQ("{" + entries + "}\n", run("list"));
+      listed += "}\n";
+      EXPECT_EQ(listed, run("list"));
     }
   }
 }
