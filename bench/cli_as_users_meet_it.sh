@@ -92,6 +92,8 @@ for format in raw list code all; do
     "$strcrypt encrypt -p $des_password -f $format < $work/ascii > /dev/null"
   peak "encrypt -f $format, from a pipe" \
     "$strcrypt encrypt -p $des_password -f $format < <(cat $work/ascii) > /dev/null"
+  peak "encrypt -a rc4 -f $format, from a file" \
+    "$strcrypt encrypt -a rc4 -p $rc4_password -f $format < $work/ascii > /dev/null"
   peak "encrypt -a rc4 -f $format, from a pipe" \
     "$strcrypt encrypt -a rc4 -p $rc4_password -f $format < <(cat $work/ascii) > /dev/null"
 done

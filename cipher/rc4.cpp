@@ -9,21 +9,22 @@
 
 namespace strcrypt {
 
-void Rc4Apply(std::span<const std::uint8_t> password, std::span<std::uint8_t> data) {
-  std::array<std::uint8_t, 256> s{};
-  std::iota(s.begin(), s.end(), std::uint8_t{0});
-  if (!password.empty()) {
-    unsigned j = 0;
-    for (std::size_t x = 0; x < 256; ++x) {
-      j = (j + s[x] + password[x % password.size()]) & 255U;
-      std::swap(s[x], s[j]);
-    }
-  }
-
-  // i and j are locals rather than fields of a state struct beside S: a byte store into S
-  // may alias such a field, which forces a reload after every swap and halves the speed.
-  unsigned i = 0;
+Rc4Stream::Rc4Stream(std::span<const std::uint8_t> password) {
+  std::iota(s_.begin(), s_.end(), std::uint8_t{0});
+  if (password.empty()) return;
   unsigned j = 0;
+  for (std::size_t x = 0; x < 256; ++x) {
+    j = (j + s_[x] + password[x % password.size()]) & 255U;
+    std::swap(s_[x], s_[j]);
+  }
+}
+
+void Rc4Stream::Apply(std::span<std::uint8_t> data) {
+  // i and j are worked on as locals and stored back once: a byte store into S may alias the
+  // fields, which would force a reload after every swap and halve the speed.
+  std::array<std::uint8_t, 256>& s = s_;
+  unsigned i = i_;
+  unsigned j = j_;
   const auto next_byte = [&s, &i, &j]() -> std::uint64_t {
     i = (i + 1) & 255U;
     const unsigned si = s[i];
@@ -53,6 +54,12 @@ void Rc4Apply(std::span<const std::uint8_t> password, std::span<std::uint8_t> da
     }
   }
   for (; place < data.size(); ++place) data[place] ^= static_cast<std::uint8_t>(next_byte());
+  i_ = i;
+  j_ = j;
+}
+
+void Rc4Apply(std::span<const std::uint8_t> password, std::span<std::uint8_t> data) {
+  Rc4Stream(password).Apply(data);
 }
 
 }  // namespace strcrypt

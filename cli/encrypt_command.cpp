@@ -12,19 +12,69 @@ namespace {
 
 // Each line feed that no carriage return precedes becomes CR LF, the line break the window's
 // edit boxes store, so that a file's text encrypts as the same text typed in the window does.
-void LoneLineFeedsToCrLf(Bytes& text) {
-  std::size_t lone = 0;
-  for (std::size_t place = 0; place < text.size(); ++place) {
-    if (text[place] == '\n' && (place == 0 || text[place - 1] != '\r')) ++lone;
+// The pieces of one text go through one widening: a CR that ends a piece precedes the LF that
+// may begin the next.
+class LineFeedWidening {
+ public:
+  void Widen(Bytes& text) {
+    std::size_t lone = 0;
+    bool after_cr = after_cr_;
+    for (const char byte : text) {
+      if (byte == '\n' && !after_cr) ++lone;
+      after_cr = byte == '\r';
+    }
+    if (lone > 0) {
+      Bytes converted;
+      converted.reserve(text.size() + lone + kLargestGrowth);
+      for (const char byte : text) {
+        if (byte == '\n' && !after_cr_) converted.push_back('\r');
+        converted.push_back(byte);
+        after_cr_ = byte == '\r';
+      }
+      text = std::move(converted);
+    }
+    after_cr_ = after_cr;
   }
-  if (lone == 0) return;
-  Bytes converted;
-  converted.reserve(text.size() + lone + kLargestGrowth);
-  for (std::size_t place = 0; place < text.size(); ++place) {
-    if (text[place] == '\n' && (place == 0 || text[place - 1] != '\r')) converted.push_back('\r');
-    converted.push_back(text[place]);
-  }
-  text = std::move(converted);
+
+ private:
+  bool after_cr_ = false;
+};
+
+// RC4 needs no frame and gives a byte for each byte, so the text is read, cleaned, encrypted
+// and written a piece at a time, in memory bounded by the piece whatever the input's size.
+// Each piece's result is written before the rest is read: so a fault found later (a character
+// with no GBK form, a text past the largest value) ends the run after part of the result is
+// out. Knowing first would mean holding the whole input, which is what this path avoids; the
+// run still ends with the failure's status and message, so a cut result never passes for
+// success.
+void EncryptRc4AsItComes(const CommandContext& context, const Text& password) {
+  const Options& options = context.options;
+  ResultWriter writer(context, kRc4Kind, kEncryptCodeLineHead, password);
+  Rc4DataStream rc4(password);
+  LineFeedWidening widening;
+  SpaceRemovalStream spaces;
+  std::size_t read = 0;
+  std::size_t kept = 0;
+  Bytes piece;
+  const auto encrypt = [&](Bytes& bytes) {
+    if (bytes.size() > kLargestByteString - kept) throw TooLarge("the text", kLargestByteString);
+    kept += bytes.size();
+    rc4.Apply(bytes);
+    writer.Add(bytes);
+  };
+  ReadGbkInputPieces(context, "the text", kLargestByteString, [&](std::string_view gbk) {
+    // As the whole text is refused when its GBK form alone is too large.
+    if (gbk.size() > kLargestByteString - read) throw TooLarge("the text", kLargestByteString);
+    read += gbk.size();
+    piece.assign(gbk);
+    if (options.crlf) widening.Widen(piece);
+    if (!options.keep_spaces) spaces.Remove(piece);
+    encrypt(piece);
+    return true;
+  });
+  Bytes rest = spaces.Finish();
+  encrypt(rest);
+  writer.Finish();
 }
 
 }  // namespace
@@ -47,11 +97,15 @@ int RunEncrypt(const CommandContext& context) {
   const std::size_t largest = LargestData(kind);
   // Asked before the text is read: standard input may be the same terminal.
   const Text password = ChoosePassword(context, std::nullopt);
+  if (SelectsRc4(kind) && WritesAsResultComes(context)) {
+    EncryptRc4AsItComes(context, password);
+    return kSuccess;
+  }
   // Spaces are removed and line feeds turned into CR LF once the text is whole: until then its
   // count is not final.
   const bool final_size = options.keep_spaces && !options.crlf;
   Bytes text = ReadGbkInput(context, "the text", final_size ? largest : kLargestByteString);
-  if (options.crlf) LoneLineFeedsToCrLf(text);
+  if (options.crlf) LineFeedWidening().Widen(text);
   if (!options.keep_spaces) RemoveAllSpacesInPlace(text);
   if (text.size() > largest) throw TooLarge("the text", largest);
   const bool had_text = !text.empty();

@@ -123,19 +123,22 @@ std::string OneLineMessage(std::string_view message) {
   return line;
 }
 
-void WriteByteList(std::string_view bytes, const std::function<void(std::string_view)>& write) {
-  if (bytes.empty()) {
-    write(FormatByteList(bytes).View());
-    return;
-  }
-  write("{");
+void ByteListWriter::Add(std::string_view bytes) {
   for (std::size_t start = 0; start < bytes.size(); start += kListPieceBytes) {
-    if (start > 0) write(",");
+    write_(opened_ ? "," : "{");
+    opened_ = true;
     const Text piece = FormatByteList(bytes.substr(start, kListPieceBytes));
     const std::string_view list = piece.View();
-    write(list.substr(1, list.size() - 2));  // the entries, without the braces
+    write_(list.substr(1, list.size() - 2));  // the entries, without the braces
   }
-  write("}");
+}
+
+void ByteListWriter::Finish() { write_(opened_ ? "}" : FormatByteList({}).View()); }
+
+void WriteByteList(std::string_view bytes, const std::function<void(std::string_view)>& write) {
+  ByteListWriter list(write);
+  list.Add(bytes);
+  list.Finish();
 }
 
 }  // namespace strcrypt::cli

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace strcrypt::cli {
 
@@ -24,8 +25,22 @@ std::string OneLineMessage(std::string_view message);
 // This many result bytes are listed at a time by WriteByteList.
 inline constexpr std::size_t kListPieceBytes = 1 << 14;
 
-// Writes the byte list of `bytes`, exactly as FormatByteList has it, a piece at a time: the
-// list of a large result is four times its size and need never be held whole.
+// Writes a byte list, exactly as FormatByteList has it for all the bytes added, as the bytes
+// come: the list of a large result is four times its size and need never be held whole.
+class ByteListWriter {
+ public:
+  explicit ByteListWriter(std::function<void(std::string_view)> write) : write_(std::move(write)) {}
+
+  void Add(std::string_view bytes);
+  // Closes the list: "{}" when no byte was added.
+  void Finish();
+
+ private:
+  std::function<void(std::string_view)> write_;
+  bool opened_ = false;
+};
+
+// The byte list of `bytes`, written a piece at a time as ByteListWriter writes it.
 void WriteByteList(std::string_view bytes, const std::function<void(std::string_view)>& write);
 
 }  // namespace strcrypt::cli

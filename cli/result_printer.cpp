@@ -14,14 +14,50 @@ void CheckOutputFitsFormat(const CommandContext& context) {
   }
 }
 
+bool WritesAsResultComes(const CommandContext& context) {
+  const std::string& format = context.options.format;
+  return format == "raw" || format == "list" || format == "code";
+}
+
+// The code line is written as its parts come, the list in pieces: it is four times the
+// result's size and need never be held. Its parts meet at ASCII bytes ("(", "{", "}" and
+// ","), so that each converts alone to the same bytes as the line as a whole.
+ResultWriter::ResultWriter(const CommandContext& context, CipherKind kind, std::string_view head,
+                           const Text& password)
+    : context_(context),
+      kind_(kind),
+      password_(password),
+      list_([&output = context.output](std::string_view bytes) { output.Write(bytes); }) {
+  if (context_.options.format == "code") context_.output.Write(context_.boundary.Shown(head));
+}
+
+void ResultWriter::Add(std::string_view result) {
+  if (context_.options.format == "raw") {
+    context_.output.Write(result);
+  } else {
+    list_.Add(result);
+  }
+}
+
+void ResultWriter::Finish() {
+  if (context_.options.format == "raw") return;
+  list_.Finish();
+  if (context_.options.format == "code") {
+    context_.output.Write(context_.boundary.Shown(CodeLineEnd(password_, kind_).View()));
+  }
+  context_.output.Write("\n");
+}
+
 void PrintResult(const CommandContext& context, const ByteString& result, CipherKind kind,
                  std::string_view head, const Text& password) {
   const std::string& format = context.options.format;
   const GbkBoundary& boundary = context.boundary;
   CommandOutput& output = context.output;
   const auto write = [&output](std::string_view bytes) { output.Write(bytes); };
-  if (format == "raw") {
-    output.Write(result.View());
+  if (WritesAsResultComes(context)) {
+    ResultWriter writer(context, kind, head, password);
+    writer.Add(result.View());
+    writer.Finish();
     return;
   }
   if (format == "text") {
@@ -29,21 +65,7 @@ void PrintResult(const CommandContext& context, const ByteString& result, Cipher
     output.Write("\n");
     return;
   }
-  if (format == "list") {
-    WriteByteList(result.View(), write);
-    output.Write("\n");
-    return;
-  }
-  // The code line is written as its parts come, the list in pieces: it is four times the
-  // result's size and need never be held. Its parts meet at ASCII bytes ("(", "{", "}" and
-  // ","), so that each converts alone to the same bytes as the line as a whole.
   const Text line_end = CodeLineEnd(password, kind);
-  if (format == "code") {
-    output.Write(boundary.Shown(head));
-    WriteByteList(result.View(), write);
-    output.Write(boundary.Shown(line_end.View()) + '\n');
-    return;
-  }
   // Read line by line: no value may break its line or send control bytes to the terminal, and
   // each line reads back as exactly one byte string, so the password's backslashes are escaped
   // too (-f code gives the line as it is, to paste).

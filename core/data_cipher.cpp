@@ -109,4 +109,8 @@ ByteString DecryptDataInPlace(Bytes data, const Text& password, CipherKind kind)
   return ByteString(std::move(data));
 }
 
+Rc4DataStream::Rc4DataStream(const Text& password) : rc4_(AsBytes(password.View())) {}
+
+void Rc4DataStream::Apply(Bytes& piece) { rc4_.Apply(AsWritableBytes(piece)); }
+
 }  // namespace strcrypt

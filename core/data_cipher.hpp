@@ -4,6 +4,7 @@
 
 #include "cipher/cipher_kind.hpp"
 #include "cipher/frame.hpp"
+#include "cipher/rc4.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt {
@@ -30,5 +31,18 @@ inline constexpr std::size_t kLargestGrowth = kFrameGrowth;
 // fatal error here, never an empty result.
 ByteString EncryptDataInPlace(Bytes data, const Text& password, CipherKind kind = kDesKind);
 ByteString DecryptDataInPlace(Bytes data, const Text& password, CipherKind kind = kDesKind);
+
+// RC4 in either direction over data that comes in pieces, for a caller that writes each
+// piece's result before it reads the next, as the command line does: RC4 adds no frame, so the
+// pieces encrypted in order, each where it is, give the bytes EncryptData gives for the whole.
+class Rc4DataStream {
+ public:
+  explicit Rc4DataStream(const Text& password);
+
+  void Apply(Bytes& piece);
+
+ private:
+  Rc4Stream rc4_;
+};
 
 }  // namespace strcrypt

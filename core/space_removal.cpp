@@ -2,6 +2,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "core/gbk_bytes.hpp"
 #include "core/values.hpp"
@@ -47,9 +49,10 @@ constexpr std::array<std::array<bool, 256>, 2> MakeStartAfterEight() {
 
 constexpr auto kStartAfterEight = MakeStartAfterEight();
 
-}  // namespace
-
-void RemoveAllSpacesInPlace(Bytes& bytes) {
+// Removes the spaces of `bytes`, which begin at a character. When `more_follows`, a lead byte
+// at the end that would open a character is not scanned but cut off and returned: whether it
+// begins a full-width space depends on the next piece.
+std::optional<char> RemoveSpaces(Bytes& bytes, bool more_follows) {
   const std::size_t size = bytes.size();
   // Through a plain pointer: a store through the string would make the compiler reload its
   // data pointer after every byte.
@@ -95,8 +98,33 @@ void RemoveAllSpacesInPlace(Bytes& bytes) {
       at_start = kStartAfterEight[at_start ? 1 : 0][LeadByteMask(word)];
     }
   }
-  while (place < size) step();
+  while (place + 1 < size) step();
+  std::optional<char> held;
+  if (place < size) {
+    if (more_follows && at_start && IsLeadByte(static_cast<unsigned char>(data[place]))) {
+      held = data[place];
+    } else {
+      step();
+    }
+  }
   bytes.resize(kept);
+  return held;
+}
+
+}  // namespace
+
+void RemoveAllSpacesInPlace(Bytes& bytes) { RemoveSpaces(bytes, false); }
+
+void SpaceRemovalStream::Remove(Bytes& piece) {
+  piece.insert(0, held_);
+  held_.clear();
+  if (const std::optional<char> held = RemoveSpaces(piece, true)) held_.push_back(*held);
+}
+
+Bytes SpaceRemovalStream::Finish() {
+  Bytes rest;
+  rest.swap(held_);
+  return rest;
 }
 
 }  // namespace strcrypt

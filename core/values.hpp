@@ -88,6 +88,20 @@ ByteString RemoveAllSpaces(const ByteString& bytes);
 // The one scan behind both, done where the bytes are: for input too large to copy.
 void RemoveAllSpacesInPlace(Bytes& bytes);
 
+// The same scan over a text that comes in pieces, each done in place: the pieces together
+// keep exactly the bytes RemoveAllSpacesInPlace keeps of the whole. A lead byte that ends a
+// piece waits for the next, which may complete a full-width space.
+class SpaceRemovalStream {
+ public:
+  // `piece` without its spaces, the byte held back from the previous piece in front.
+  void Remove(Bytes& piece);
+  // The end of the text: the byte still held back, if any, which stands alone.
+  Bytes Finish();
+
+ private:
+  Bytes held_;
+};
+
 ByteString TextToBytes(const Text& text);
 Text BytesToText(const ByteString& bytes);
 Text IntToText(std::int32_t value);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "tests/support/hex.hpp"
 
@@ -48,6 +50,30 @@ TEST(Rc4, OnlyTheFirst256PasswordBytesTakePart) {
   std::vector<std::uint8_t> changed_last = long_key;
   changed_last[255] = 'c';
   EXPECT_EQ(Keystream(changed_last, 16), "10bc981e42d9854b2e6dad275c1cc5cb");
+}
+
+// Pieces of every size, cut anywhere (also inside the eight-byte steps), continue one
+// keystream: three pieces at any two cuts give the bytes of the text encrypted whole.
+TEST(Rc4, PiecesGiveTheBytesOfTheWhole) {
+  const std::vector<std::uint8_t> key = test::BytesFromHex("0102030405");
+  std::vector<std::uint8_t> text(27);
+  for (std::size_t place = 0; place < text.size(); ++place) {
+    text[place] = static_cast<std::uint8_t>(place * 37 + 11);
+  }
+  std::vector<std::uint8_t> whole = text;
+  Rc4Apply(key, whole);
+  for (std::size_t first = 0; first <= text.size(); ++first) {
+    for (std::size_t second = first; second <= text.size(); ++second) {
+      SCOPED_TRACE(testing::Message() << "cut at " << first << " and " << second);
+      std::vector<std::uint8_t> pieces = text;
+      const std::span<std::uint8_t> all(pieces);
+      Rc4Stream stream(key);
+      stream.Apply(all.subspan(0, first));
+      stream.Apply(all.subspan(first, second - first));
+      stream.Apply(all.subspan(second));
+      EXPECT_EQ(pieces, whole);
+    }
+  }
 }
 
 }  // namespace

@@ -223,7 +223,6 @@ TEST_F(Strcrypt, InputReadInPiecesConvertsAsAWhole) {
   const std::string far(100000, 'a');
   const std::pair<std::vector<std::string>, std::string> faults[] = {
       {{"encrypt", "-f", "list"}, "the text is not valid UTF-8 at character 100001"},
-      {{"encrypt", "-a", "rc4", "-f", "raw"}, "the text is not valid UTF-8 at character 100001"},
       // The first fault is told, and reading stops there: an endless wrong input ends at once.
       {{"decrypt", "-f", "text"}, "entry 1 is not a number at byte 2"},
   };
@@ -236,11 +235,66 @@ TEST_F(Strcrypt, InputReadInPiecesConvertsAsAWhole) {
     EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "");
   }
+  // RC4 writes its result as it comes, so a fault found later is told after part of it: the
+  // run still fails, and what came out is the result of the text before the fault.
+  const Outcome streamed =
+      Run({"encrypt", "-a", "rc4", "-p", "k", "-f", "raw"}, far + "\xFF" + far);
+  EXPECT_EQ(streamed.status, kUsageError);
+  EXPECT_NE(streamed.err.find("the text is not valid UTF-8 at character 100001"), std::string::npos)
+      << streamed.err;
+  const std::string whole = Run({"encrypt", "-a", "rc4", "-p", "k", "-f", "raw"}, far).out;
+  EXPECT_LE(streamed.out.size(), whole.size());
+  EXPECT_TRUE(whole.starts_with(streamed.out));
   const Outcome no_gbk_form = Run({"encrypt", "-p", "k", "-f", "code"}, far + "\xF0\x9F\x98\x80");
   EXPECT_NE(no_gbk_form.err.find("character 100001 of the text, U+1F600, has no GBK form"),
             std::string::npos)
       << no_gbk_form.err;
   EXPECT_EQ(no_gbk_form.out, "");
+}
+
+// RC4's list and code line are written as the text is read, a piece at a time; -f all builds
+// them from the whole text. Both agree where a read ends inside what spaces, line breaks and
+// GBK characters are made of.
+TEST_F(Strcrypt, Rc4WrittenAsItComesMatchesTheWholeText) {
+  const std::string first_read(65535, 'a');  // one byte short of a read
+  const std::string cut_inputs[] = {
+      first_read + "\xA1\xA1" + "b",  // a full-width space
+      first_read + "\xB0 c",          // a character whose second byte is 0x20
+      first_read + "\xD6\xD0 d",      // 中 and a space
+      first_read + "\r\ne\n",         // CR LF, and a lone LF
+      first_read + "\xA1",            // a lead byte that ends the text stands alone
+      " \xA1\xA1 ",                   // nothing but spaces: the empty result
+  };
+  for (const std::string& input : cut_inputs) {
+    for (const std::vector<std::string>& flags :
+         {std::vector<std::string>{}, {"--keep-spaces"}, {"--crlf"}}) {
+      std::vector<std::string> arguments = {"encrypt", "--encoding", "gbk", "-a", "rc4", "-p", "k"};
+      arguments.insert(arguments.end(), flags.begin(), flags.end());
+      const auto run = [&](const char* format) {
+        std::vector<std::string> with_format = arguments;
+        with_format.insert(with_format.end(), {"-f", format});
+        const Outcome outcome = Run(with_format, input);
+        EXPECT_EQ(outcome.status, kSuccess) << outcome.err;
+        return outcome.out;
+      };
+      const std::string all = run("all");
+      const std::size_t list_start = all.find("\nlist: ") + 7;
+      const std::size_t code_start = all.find("\ncode: ") + 7;
+      // Where the first read ends.
+      SCOPED_TRACE(testing::PrintToString(input.substr(std::min(input.size(), first_read.size()))) +
+                   (flags.empty() ? "" : " " + flags[0]));
+      EXPECT_EQ(run("list"), all.substr(list_start, code_start - 6 - list_start));
+      EXPECT_EQ(run("code"), all.substr(code_start));
+      // The raw bytes are the list's entries.
+      std::string listed = "{";
+      for (const char byte : run("raw")) {
+        if (listed.size() > 1) listed += ',';
+        listed += std::to_string(static_cast<unsigned char>(byte));
+      }
+      listed += "}\n";
+      EXPECT_EQ(listed, run("list"));
+    }
+  }
 }
 
 // Read a byte at a time, a character and the byte-order mark are cut between every two reads.

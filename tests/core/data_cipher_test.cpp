@@ -109,5 +109,22 @@ TEST(DataCipher, Rc4WithEmptyPasswordStillChangesTheDataAndRestoresIt) {
   EXPECT_EQ(EncryptData(data, Text(), kRc4Kind), DecryptData(data, Text(), kRc4Kind));
 }
 
+// The pieces the command line streams continue one keystream under the same key material as
+// the whole: a GBK password's two bytes per character included.
+TEST(DataCipher, Rc4StreamPiecesGiveTheWholeResult) {
+  const Text password = Password("\xC4\xE3\xBA\xC3 key");
+  const std::string data = "a text encrypted in three pieces";
+  Rc4DataStream stream(password);
+  std::string streamed;
+  for (const std::string_view cut :
+       {std::string_view(data).substr(0, 5), std::string_view(data).substr(5, 20),
+        std::string_view(data).substr(25)}) {
+    strcrypt::Bytes piece(cut);
+    stream.Apply(piece);
+    streamed += piece;
+  }
+  EXPECT_EQ(streamed, EncryptData(Bytes(data), password, kRc4Kind).View());
+}
+
 }  // namespace
 }  // namespace strcrypt

@@ -53,27 +53,67 @@ std::string SpacesRemovedPlainly(std::string_view bytes) {
   return kept;
 }
 
-TEST(RemoveAllSpaces, InPlaceAgreesWithThePlainRuleOnRandomGbkLikeBytes) {
+// A generator seeded from STRCRYPT_TEST_SEED, or at random with the seed printed.
+std::mt19937 SeededRandom() {
   const char* fixed = std::getenv("STRCRYPT_TEST_SEED");
   const unsigned seed =
       fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
   std::cout << "[ seed     ] " << seed << " (STRCRYPT_TEST_SEED=" << seed << " repeats it)\n";
-  std::mt19937 random(seed);
-  // The bytes that matter to the scan: spaces and A1 (a full-width space's byte), lead bytes
-  // and their edges. Spaces are dense in some rounds and rare in others, so that long runs
-  // without any (taken eight bytes at a time) lie between them.
+  return std::mt19937(seed);
+}
+
+// Up to `longest` bytes that matter to the scan: spaces and A1 (a full-width space's byte),
+// lead bytes and their edges. Spaces are dense in even rounds and rare in odd ones, so that
+// long runs without any (taken eight bytes at a time) lie between them.
+std::string GbkLikeBytes(std::mt19937& random, int round, unsigned longest) {
   const char spaces[] = {' ', '\xA1'};
   const char others[] = {'\x81', '\xFE', '\x80', '\xFF', 'a', '\0', '\x40', '\xB0'};
+  const unsigned space_odds = round % 2 == 0 ? 3 : 40;
+  std::string bytes(random() % longest, '\0');
+  for (char& c : bytes) {
+    c = random() % space_odds == 0 ? spaces[random() % 2] : others[random() % sizeof others];
+  }
+  return bytes;
+}
+
+std::string SpacesRemovedInPlace(std::string_view bytes) {
+  Bytes in_place(bytes);
+  RemoveAllSpacesInPlace(in_place);
+  return std::string(in_place);
+}
+
+TEST(RemoveAllSpaces, InPlaceAgreesWithThePlainRuleOnRandomGbkLikeBytes) {
+  std::mt19937 random = SeededRandom();
   for (int round = 0; round < 4000; ++round) {
-    const unsigned space_odds = round % 2 == 0 ? 3 : 40;
-    std::string bytes(random() % 100, '\0');
-    for (char& c : bytes) {
-      c = random() % space_odds == 0 ? spaces[random() % 2] : others[random() % sizeof others];
-    }
-    Bytes in_place(bytes);
-    RemoveAllSpacesInPlace(in_place);
-    ASSERT_EQ(std::string_view(in_place), SpacesRemovedPlainly(bytes))
+    const std::string bytes = GbkLikeBytes(random, round, 100);
+    ASSERT_EQ(SpacesRemovedInPlace(bytes), SpacesRemovedPlainly(bytes))
         << testing::PrintToString(bytes);
+  }
+}
+
+// A text cut into three pieces at any two places (between the bytes of a full-width space,
+// after a lead byte, inside a run taken eight bytes at a time) keeps what the whole keeps.
+TEST(SpaceRemovalStream, PiecesCutAnywhereKeepWhatTheWholeKeeps) {
+  std::mt19937 random = SeededRandom();
+  for (int round = 0; round < 200; ++round) {
+    const std::string bytes = GbkLikeBytes(random, round, 30);
+    const std::string whole = SpacesRemovedInPlace(bytes);
+    for (std::size_t first = 0; first <= bytes.size(); ++first) {
+      for (std::size_t second = first; second <= bytes.size(); ++second) {
+        SpaceRemovalStream stream;
+        std::string kept;
+        for (const std::string_view cut : {std::string_view(bytes).substr(0, first),
+                                           std::string_view(bytes).substr(first, second - first),
+                                           std::string_view(bytes).substr(second)}) {
+          Bytes piece(cut);
+          stream.Remove(piece);
+          kept += piece;
+        }
+        kept += stream.Finish();
+        ASSERT_EQ(kept, whole) << testing::PrintToString(bytes) << " cut at " << first << " and "
+                               << second;
+      }
+    }
   }
 }
 
