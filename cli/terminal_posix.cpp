@@ -218,7 +218,6 @@ Answer AskOnce(int terminal, const std::string& prompt) {
   return ReadLine(terminal, held);
 }
 
-
 }  // namespace
 
 std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
