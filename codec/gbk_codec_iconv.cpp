@@ -55,7 +55,7 @@ OutsideText::OutsideText(const OutsideEncoding& encoding, Direction direction) {
   system_ = std::make_unique<System>(System{handle, {}, {}});
   if (!to_utf8) {
     std::string_view mark = "?";
-    if (Convert(handle, mark, system_->question_mark) != 0) system_->question_mark = "?";
+    if (Convert(handle, mark, system_->question_mark) != 0) system_->question_mark.assign(1, '?');
   }
 }
 
