@@ -88,9 +88,12 @@ bool MainWindow::Build(HINSTANCE instance) {
   RECT placed;
   GetWindowRect(window_, &placed);
   const SIZE wanted = OuterSize(dpi_);
-  if (placed.left != origin.x || placed.top != origin.y ||
+  // A window laid out at a lower density to fit the work area is centred at its fitted size.
+  const Point centred = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                      wanted.cx, wanted.cy);
+  if (placed.left != centred.x || placed.top != centred.y ||
       placed.right - placed.left != wanted.cx || placed.bottom - placed.top != wanted.cy) {
-    SetWindowPos(window_, nullptr, origin.x, origin.y, wanted.cx, wanted.cy,
+    SetWindowPos(window_, nullptr, centred.x, centred.y, wanted.cx, wanted.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 

@@ -54,8 +54,10 @@ void Win32Toolkit::ShowFatalBox(std::string_view caption, std::string_view text)
   // before anyone could read it; the process ends after the box anyway.
   MSG quit;
   PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-  MessageBoxW(nullptr, WideFromGbk(text).c_str(), WideFromGbk(caption).c_str(),
-              MB_OK | MB_ICONERROR);
+  // Owned by the window while it exists, so the box opens above it rather than behind it.
+  HWND owner = window_ != nullptr ? window_->Handle() : nullptr;
+  MessageBoxW(owner, WideFromGbk(text).c_str(), WideFromGbk(caption).c_str(),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void Win32Toolkit::EndProcess(int status) {
