@@ -1,8 +1,8 @@
 // EncryptAction on the shown window for 100 KB and 1 MB of input: with the real ProcessEvents
 // (once per byte of the result) and, for comparison, with one that does nothing. All three
 // boxes are written both ways. Prints the median of three runs of each. Not a test: the figures
-// depend on the machine (and on Wine, where it usually runs). Then, for the result boxes, where
-// the time of writing a 1 MB byte list goes: cutting it into rows, and the edit control.
+// depend on the machine (and on Wine, where it usually runs). Then the time a result box takes
+// to be given the byte list of 1 MB of data (WM_SETTEXT), median of three.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/program.hpp"
-#include "app/win32/row_breaks.hpp"
 #include "app/win32/wide_text.hpp"
 #include "app/win32/win32_toolkit.hpp"
 #include "bench/action_hosts.hpp"
@@ -85,13 +84,18 @@ int main() {
   // The last list is that of 1 MB of data.
   HWND box = toolkit.Window()->Control("编辑框4");
   const std::wstring list = strcrypt::app::win32::WideFromGbk(toolkit.ReadText("编辑框4").View());
-  const auto start = std::chrono::steady_clock::now();
-  const auto cut = strcrypt::app::win32::CutIntoRows(box, list, 0);
-  const auto cut_done = std::chrono::steady_clock::now();
-  SetWindowTextW(box, list.c_str());
-  const auto written = std::chrono::steady_clock::now();
-  using Ms = std::chrono::duration<double, std::milli>;
-  std::printf("1 MB list into a result box: %zu rows; cutting %.1f ms, whole write %.1f ms\n",
-              cut.breaks.size() + 1, Ms(cut_done - start).count(), Ms(written - cut_done).count());
+  std::vector<double> writes;
+  for (int run = 0; run < kRuns; ++run) {
+    SetWindowTextW(box, L"");
+    const auto start = std::chrono::steady_clock::now();
+    SetWindowTextW(box, list.c_str());
+    writes.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(writes.begin(), writes.end());
+  std::printf("1 MB list (%zu characters) into a result box: %lld rows, WM_SETTEXT %.1f ms\n",
+              list.size(), static_cast<long long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0)),
+              writes[writes.size() / 2]);
   return 0;
 }

@@ -8,7 +8,7 @@
 
 namespace strcrypt::app::win32 {
 
-// The window classes of this program's own controls (labels, the hyperlink).
+// The window classes of this program's own controls (labels, the result view, the hyperlink).
 bool RegisterControlClasses(HINSTANCE instance);
 
 // A child window for `control`, with the control number as its identifier, hidden until the
