@@ -1,5 +1,7 @@
 #include "app/win32/result_view.hpp"
 
+#include <uxtheme.h>
+#include <vssym32.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -28,11 +30,12 @@ struct ViewState {
   // A position where a wrapped row ends is also where the next row starts; the caret is shown
   // after the end of the row when it got there from that row (End, a click past its end).
   bool caret_after_wrap = false;
-  std::size_t top = 0;    // the first row in sight
-  int goal_x = -1;        // where Up and Down keep the caret; -1: where it is
-  int margin = 1;         // between the client edge and the text, left and right
-  int wheel_rest = 0;     // wheel turns short of a notch
-  bool dragging = false;  // the left button went down in the view and holds the capture
+  std::size_t top = 0;     // the first row in sight
+  int goal_x = -1;         // where Up and Down keep the caret; -1: where it is
+  int margin = 1;          // between the client edge and the text, left and right
+  int wheel_rest = 0;      // wheel turns short of a notch
+  bool dragging = false;   // the left button went down in the view and holds the capture
+  HTHEME theme = nullptr;  // the edit box's visual style, when the desktop has one
 };
 
 ViewState* StateOf(HWND view) {
@@ -440,6 +443,32 @@ void Wheel(HWND view, ViewState& state, int delta) {
   ScrollBy(view, state, -notches * per_notch);
 }
 
+// The frame as a read-only edit box has it: under a visual style the style's edit border, else
+// the sunken client edge that the default procedure draws.
+void PaintFrame(HWND view, const ViewState& state, HRGN region) {
+  const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(view, GWL_EXSTYLE));
+  if (state.theme == nullptr || (ex_style & WS_EX_CLIENTEDGE) == 0) {
+    DefWindowProcW(view, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+    return;
+  }
+  RECT outer;
+  GetWindowRect(view, &outer);
+  // The default procedure still draws the scroll bar, inside the edge.
+  HRGN inside = CreateRectRgn(
+      outer.left + GetSystemMetrics(SM_CXEDGE), outer.top + GetSystemMetrics(SM_CYEDGE),
+      outer.right - GetSystemMetrics(SM_CXEDGE), outer.bottom - GetSystemMetrics(SM_CYEDGE));
+  if (region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
+  OffsetRect(&outer, -outer.left, -outer.top);
+  HDC dc = GetWindowDC(view);
+  if (IsThemeBackgroundPartiallyTransparent(state.theme, EP_EDITTEXT, ETS_READONLY) != FALSE) {
+    DrawThemeParentBackground(view, dc, &outer);
+  }
+  DrawThemeBackground(state.theme, dc, EP_EDITTEXT, ETS_READONLY, &outer, nullptr);
+  ReleaseDC(view, dc);
+  DefWindowProcW(view, WM_NCPAINT, reinterpret_cast<WPARAM>(inside), 0);
+  DeleteObject(inside);
+}
+
 LRESULT SelectionRange(const ViewState& state, WPARAM from_target, LPARAM to_target) {
   const std::size_t from = SelectionStart(state);
   const std::size_t to = SelectionEnd(state);
@@ -504,6 +533,14 @@ LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM
         UpdateScrollBar(view, state);
         InvalidateRect(view, nullptr, FALSE);
       }
+      return 0;
+    case WM_NCPAINT:
+      PaintFrame(view, state, reinterpret_cast<HRGN>(wparam));
+      return 0;
+    case WM_THEMECHANGED:
+      CloseThemeData(state.theme);
+      state.theme = OpenThemeData(view, L"Edit");
+      RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the rows and what lies below them are painted whole
@@ -614,6 +651,21 @@ LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM
       return 0x7FFFFFFE;  // no limit of its own
     case EM_SETLIMITTEXT:
       return 0;
+    case EM_GETRECT: {
+      RECT format = ClientArea(view);
+      format.left += state.margin;
+      format.right = format.left + TextWidth(view, state);
+      *reinterpret_cast<RECT*>(lparam) = format;
+      return 0;
+    }
+    case EM_POSFROMCHAR: {
+      if (wparam > state.text.size()) return -1;
+      const std::size_t row = state.layout.RowOf(wparam);
+      const long long y = (static_cast<long long>(row) - static_cast<long long>(state.top)) *
+                          state.layout.LineHeight();
+      const int x = state.margin + state.layout.XOf(state.text, row, wparam);
+      return static_cast<LRESULT>(MAKELONG(x, std::clamp<long long>(y, SHRT_MIN, SHRT_MAX)));
+    }
     case EM_GETLINECOUNT:
       return static_cast<LRESULT>(state.layout.Rows());
     case EM_GETFIRSTVISIBLELINE:
@@ -647,11 +699,13 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wparam, LPARAM lp
     SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
     state->layout.SetFont(view, nullptr);
     state->layout.Wrap(state->text, 1);
+    state->theme = OpenThemeData(view, L"Edit");
   }
   ViewState* state = StateOf(view);
   if (state == nullptr) return DefWindowProcW(view, message, wparam, lparam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(view, GWLP_USERDATA, 0);
+    CloseThemeData(state->theme);
     delete state;
     return DefWindowProcW(view, message, wparam, lparam);
   }
