@@ -921,6 +921,48 @@ TEST_F(Win32Window, ResultBoxesAreBlackOnWhiteAndShowTheSelectionOnlyWithTheFocu
   EXPECT_EQ(painted.At(painted.width - 1, painted.height - 1), RGB(255, 255, 255));
 }
 
+// The items of the context menu while it is open, and whether each could be chosen; then
+// Select All is chosen with its key. Gives up after two seconds without a menu.
+std::vector<std::pair<std::wstring, bool>> g_menu_items;
+int g_menu_waits = 0;
+void CALLBACK ReadTheMenuAndSelectAll(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND shown = FindWindowW(L"#32768", nullptr);
+  if (shown == nullptr || IsWindowVisible(shown) == FALSE) {
+    if (++g_menu_waits > 100) {
+      KillTimer(nullptr, timer);
+      EndMenu();
+    }
+    return;
+  }
+  KillTimer(nullptr, timer);
+  auto* menu = reinterpret_cast<HMENU>(SendMessageW(shown, MN_GETHMENU, 0, 0));
+  for (int item = 0; item < GetMenuItemCount(menu); ++item) {
+    const UINT state = GetMenuState(menu, static_cast<UINT>(item), MF_BYPOSITION);
+    if ((state & MF_SEPARATOR) != 0) continue;
+    wchar_t label[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(item), label, 64, MF_BYPOSITION);
+    g_menu_items.emplace_back(label, (state & (MF_GRAYED | MF_DISABLED)) == 0);
+  }
+  PostMessageW(shown, WM_CHAR, L'a', 0);
+}
+
+TEST_F(Win32Window, ResultBoxContextMenuOffersOnlyCopyAndSelectAll) {
+  HWND box = Control("编辑框3");
+  SetWindowTextW(box, L"some result");
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 0, 4);
+  g_menu_items.clear();
+  g_menu_waits = 0;
+  SetTimer(nullptr, 0, 20, ReadTheMenuAndSelectAll);
+  Key(box, VK_APPS);  // the menu key; returns once the menu is closed
+  const std::vector<std::pair<std::wstring, bool>> expected = {
+      {L"撤消(&U)", false}, {L"剪切(&T)", false}, {L"复制(&C)", true},
+      {L"粘贴(&P)", false}, {L"删除(&D)", false}, {L"全选(&A)", true}};
+  EXPECT_EQ(g_menu_items, expected);
+  EXPECT_EQ(SelectionOf(box), Selection(0, 11)) << "Select All chosen";
+  EXPECT_EQ(TextOf(box), L"some result");
+}
+
 TEST_F(Win32Window, PasswordLineIsCentredInItsBox) {
   HWND box = Control("编辑框5");
   RECT outer;
