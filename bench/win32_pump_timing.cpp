@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "app/program.hpp"
@@ -24,30 +25,42 @@ using strcrypt::Text;
 using strcrypt::bench::InputOf;
 using strcrypt::bench::NoPumpHost;
 
-// The shell's own host, timing its ProcessEvents.
+// The shell's own host, timing its ProcessEvents and the longest stretch without it, in which
+// the window answers nothing.
 class TimedPumpHost final : public ActionHost {
  public:
   explicit TimedPumpHost(ActionHost& real) : real_(real) {}
+  void Start() { last_return_ = std::chrono::steady_clock::now(); }
+  void Finish() {
+    longest_gap = std::max(longest_gap, std::chrono::steady_clock::now() - last_return_);
+  }
   Text ReadText(std::string_view box) override { return real_.ReadText(box); }
   std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
   void WriteText(std::string_view box, const Text& text) override { real_.WriteText(box, text); }
   void ProcessEvents() override {
     const auto start = std::chrono::steady_clock::now();
+    longest_gap = std::max(longest_gap, start - last_return_);
     real_.ProcessEvents();
-    pumping += std::chrono::steady_clock::now() - start;
+    last_return_ = std::chrono::steady_clock::now();
+    pumping += last_return_ - start;
   }
   void RequireWindow() override { real_.RequireWindow(); }
   std::chrono::steady_clock::duration pumping{};
+  std::chrono::steady_clock::duration longest_gap{};
 
  private:
   ActionHost& real_;
+  std::chrono::steady_clock::time_point last_return_{};
 };
 
-double MedianMilliseconds(ActionHost& host, int runs) {
+template <typename Host>
+double MedianMilliseconds(Host& host, int runs) {
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     const auto start = std::chrono::steady_clock::now();
+    if constexpr (std::is_same_v<Host, TimedPumpHost>) host.Start();
     strcrypt::EncryptAction(host);
+    if constexpr (std::is_same_v<Host, TimedPumpHost>) host.Finish();
     times.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
@@ -67,8 +80,8 @@ int main() {
   toolkit.DispatchPending();
 
   constexpr int kRuns = 3;
-  std::printf("%-10s %14s %14s %18s %10s\n", "input", "real pump ms", "no-op pump ms",
-              "in the pump ms", "list bytes");
+  std::printf("%-10s %14s %14s %18s %20s %10s\n", "input", "real pump ms", "no-op pump ms",
+              "in the pump ms", "longest unpumped ms", "list bytes");
   for (const std::size_t size : {std::size_t{100} << 10, std::size_t{1} << 20}) {
     toolkit.WriteText("编辑框1", InputOf(size));
     NoPumpHost no_pump(application.Host());
@@ -76,7 +89,8 @@ int main() {
     const double real = MedianMilliseconds(timed, kRuns);
     const double none = MedianMilliseconds(no_pump, kRuns);
     const double pumping = std::chrono::duration<double, std::milli>(timed.pumping).count() / kRuns;
-    std::printf("%-10zu %14.1f %14.1f %18.1f %10zu\n", size, real, none, pumping,
+    const double unpumped = std::chrono::duration<double, std::milli>(timed.longest_gap).count();
+    std::printf("%-10zu %14.1f %14.1f %18.1f %20.1f %10zu\n", size, real, none, pumping, unpumped,
                 toolkit.ReadText("编辑框4").View().size());
     std::fflush(stdout);
   }
@@ -94,8 +108,10 @@ int main() {
             .count());
   }
   std::sort(writes.begin(), writes.end());
-  std::printf("1 MB list (%zu characters) into a result box: %lld rows, WM_SETTEXT %.1f ms\n",
-              list.size(), static_cast<long long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0)),
-              writes[writes.size() / 2]);
+  std::printf(
+      "1 MB list (%zu characters) into a result box that held it before: %lld rows, WM_SETTEXT "
+      "%.1f ms\n",
+      list.size(), static_cast<long long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0)),
+      writes[writes.size() / 2]);
   return 0;
 }

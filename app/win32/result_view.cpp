@@ -493,7 +493,9 @@ void SetSelection(HWND view, ViewState& state, WPARAM from, LPARAM to) {
 LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SETTEXT:
-      state.text = lparam == 0 ? std::wstring() : reinterpret_cast<const wchar_t*>(lparam);
+      // Into the storage of the text before, when it is large enough: the first touch of fresh
+      // pages costs about as much as laying out the rows.
+      state.text.assign(lparam == 0 ? L"" : reinterpret_cast<const wchar_t*>(lparam));
       state.anchor = state.caret = 0;
       state.caret_after_wrap = false;
       state.top = 0;
