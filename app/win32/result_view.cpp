@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/dpi.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/row_layout.hpp"
 
@@ -454,9 +455,11 @@ void PaintFrame(HWND view, const ViewState& state, HRGN region) {
   RECT outer;
   GetWindowRect(view, &outer);
   // The default procedure still draws the scroll bar, inside the edge.
-  HRGN inside = CreateRectRgn(
-      outer.left + GetSystemMetrics(SM_CXEDGE), outer.top + GetSystemMetrics(SM_CYEDGE),
-      outer.right - GetSystemMetrics(SM_CXEDGE), outer.bottom - GetSystemMetrics(SM_CYEDGE));
+  const UINT dpi = WindowDpi(view);
+  const int edge_x = SystemMetric(SM_CXEDGE, dpi);
+  const int edge_y = SystemMetric(SM_CYEDGE, dpi);
+  HRGN inside = CreateRectRgn(outer.left + edge_x, outer.top + edge_y, outer.right - edge_x,
+                              outer.bottom - edge_y);
   if (region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
   OffsetRect(&outer, -outer.left, -outer.top);
   HDC dc = GetWindowDC(view);
