@@ -145,16 +145,21 @@ WindowKind KindOf(const ControlDefinition& control) {
 
 }  // namespace
 
+bool RegisterControlClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure,
+                          const wchar_t* cursor, UINT style) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = style;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorW(nullptr, cursor);
+  window_class.lpszClassName = name;
+  return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 bool RegisterControlClasses(HINSTANCE instance) {
-  WNDCLASSEXW label{};
-  label.cbSize = sizeof label;
-  label.lpfnWndProc = LabelProcedure;
-  label.hInstance = instance;
-  label.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  label.lpszClassName = kLabelClass;
-  const bool label_registered =
-      RegisterClassExW(&label) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  return label_registered && RegisterResultViewClass(instance) && RegisterHyperlinkClass(instance);
+  return RegisterControlClass(instance, kLabelClass, LabelProcedure, IDC_ARROW) &&
+         RegisterResultViewClass(instance) && RegisterHyperlinkClass(instance);
 }
 
 HWND CreateControl(const ControlDefinition& control, HWND parent, HINSTANCE instance,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/controls.hpp"
 #include "app/win32/dpi.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/row_layout.hpp"
@@ -720,14 +721,7 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wparam, LPARAM lp
 }  // namespace
 
 bool RegisterResultViewClass(HINSTANCE instance) {
-  WNDCLASSEXW view{};
-  view.cbSize = sizeof view;
-  view.style = CS_DBLCLKS;
-  view.lpfnWndProc = ViewProcedure;
-  view.hInstance = instance;
-  view.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-  view.lpszClassName = kResultViewClass;
-  return RegisterClassExW(&view) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterControlClass(instance, kResultViewClass, ViewProcedure, IDC_IBEAM, CS_DBLCLKS);
 }
 
 }  // namespace strcrypt::app::win32
