@@ -1,17 +1,17 @@
 // EncryptAction on the shown window for 100 KB and 1 MB of input: with the real ProcessEvents
 // (once per byte of the result) and, for comparison, with one that does nothing. All three
 // boxes are written both ways. Prints the median of three runs of each. Not a test: the figures
-// depend on the machine (and on Wine, where it usually runs). Then, for the result boxes, where
-// the time of writing a 1 MB byte list goes: cutting it into rows, and the edit control.
+// depend on the machine (and on Wine, where it usually runs). Then the time a result box takes
+// to be given the byte list of 1 MB of data (WM_SETTEXT), median of three.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "app/program.hpp"
-#include "app/win32/row_breaks.hpp"
 #include "app/win32/wide_text.hpp"
 #include "app/win32/win32_toolkit.hpp"
 #include "bench/action_hosts.hpp"
@@ -25,30 +25,42 @@ using strcrypt::Text;
 using strcrypt::bench::InputOf;
 using strcrypt::bench::NoPumpHost;
 
-// The shell's own host, timing its ProcessEvents.
+// The shell's own host, timing its ProcessEvents and the longest stretch without it, in which
+// the window answers nothing.
 class TimedPumpHost final : public ActionHost {
  public:
   explicit TimedPumpHost(ActionHost& real) : real_(real) {}
+  void Start() { last_return_ = std::chrono::steady_clock::now(); }
+  void Finish() {
+    longest_gap = std::max(longest_gap, std::chrono::steady_clock::now() - last_return_);
+  }
   Text ReadText(std::string_view box) override { return real_.ReadText(box); }
   std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
   void WriteText(std::string_view box, const Text& text) override { real_.WriteText(box, text); }
   void ProcessEvents() override {
     const auto start = std::chrono::steady_clock::now();
+    longest_gap = std::max(longest_gap, start - last_return_);
     real_.ProcessEvents();
-    pumping += std::chrono::steady_clock::now() - start;
+    last_return_ = std::chrono::steady_clock::now();
+    pumping += last_return_ - start;
   }
   void RequireWindow() override { real_.RequireWindow(); }
   std::chrono::steady_clock::duration pumping{};
+  std::chrono::steady_clock::duration longest_gap{};
 
  private:
   ActionHost& real_;
+  std::chrono::steady_clock::time_point last_return_{};
 };
 
-double MedianMilliseconds(ActionHost& host, int runs) {
+template <typename Host>
+double MedianMilliseconds(Host& host, int runs) {
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     const auto start = std::chrono::steady_clock::now();
+    if constexpr (std::is_same_v<Host, TimedPumpHost>) host.Start();
     strcrypt::EncryptAction(host);
+    if constexpr (std::is_same_v<Host, TimedPumpHost>) host.Finish();
     times.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
@@ -68,8 +80,8 @@ int main() {
   toolkit.DispatchPending();
 
   constexpr int kRuns = 3;
-  std::printf("%-10s %14s %14s %18s %10s\n", "input", "real pump ms", "no-op pump ms",
-              "in the pump ms", "list bytes");
+  std::printf("%-10s %14s %14s %18s %20s %10s\n", "input", "real pump ms", "no-op pump ms",
+              "in the pump ms", "longest unpumped ms", "list bytes");
   for (const std::size_t size : {std::size_t{100} << 10, std::size_t{1} << 20}) {
     toolkit.WriteText("编辑框1", InputOf(size));
     NoPumpHost no_pump(application.Host());
@@ -77,7 +89,8 @@ int main() {
     const double real = MedianMilliseconds(timed, kRuns);
     const double none = MedianMilliseconds(no_pump, kRuns);
     const double pumping = std::chrono::duration<double, std::milli>(timed.pumping).count() / kRuns;
-    std::printf("%-10zu %14.1f %14.1f %18.1f %10zu\n", size, real, none, pumping,
+    const double unpumped = std::chrono::duration<double, std::milli>(timed.longest_gap).count();
+    std::printf("%-10zu %14.1f %14.1f %18.1f %20.1f %10zu\n", size, real, none, pumping, unpumped,
                 toolkit.ReadText("编辑框4").View().size());
     std::fflush(stdout);
   }
@@ -85,13 +98,20 @@ int main() {
   // The last list is that of 1 MB of data.
   HWND box = toolkit.Window()->Control("编辑框4");
   const std::wstring list = strcrypt::app::win32::WideFromGbk(toolkit.ReadText("编辑框4").View());
-  const auto start = std::chrono::steady_clock::now();
-  const auto cut = strcrypt::app::win32::CutIntoRows(box, list, 0);
-  const auto cut_done = std::chrono::steady_clock::now();
-  SetWindowTextW(box, list.c_str());
-  const auto written = std::chrono::steady_clock::now();
-  using Ms = std::chrono::duration<double, std::milli>;
-  std::printf("1 MB list into a result box: %zu rows; cutting %.1f ms, whole write %.1f ms\n",
-              cut.breaks.size() + 1, Ms(cut_done - start).count(), Ms(written - cut_done).count());
+  std::vector<double> writes;
+  for (int run = 0; run < kRuns; ++run) {
+    SetWindowTextW(box, L"");
+    const auto start = std::chrono::steady_clock::now();
+    SetWindowTextW(box, list.c_str());
+    writes.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(writes.begin(), writes.end());
+  std::printf(
+      "1 MB list (%zu characters) into a result box that held it before: %lld rows, WM_SETTEXT "
+      "%.1f ms\n",
+      list.size(), static_cast<long long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0)),
+      writes[writes.size() / 2]);
   return 0;
 }

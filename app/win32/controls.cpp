@@ -7,7 +7,7 @@
 #include "app/win32/dpi.hpp"
 #include "app/win32/hyperlink.hpp"
 #include "app/win32/input_box.hpp"
-#include "app/win32/result_box.hpp"
+#include "app/win32/result_view.hpp"
 #include "app/win32/wide_text.hpp"
 
 namespace strcrypt::app::win32 {
@@ -125,9 +125,9 @@ WindowKind KindOf(const ControlDefinition& control) {
   const DWORD tab_stop = control.tab_place != 0 ? WS_TABSTOP : 0;
   switch (control.kind) {
     case ControlKind::kMultiLineEdit: {
+      if (control.read_only) return {kResultViewClass, WS_VSCROLL | tab_stop, WS_EX_CLIENTEDGE};
       DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_LEFT;
-      style |= control.read_only ? ES_READONLY : ES_WANTRETURN;
-      return {WC_EDITW, style | tab_stop, WS_EX_CLIENTEDGE};
+      return {WC_EDITW, style | ES_WANTRETURN | tab_stop, WS_EX_CLIENTEDGE};
     }
     case ControlKind::kSingleLineEdit:
       return {WC_EDITW, ES_AUTOHSCROLL | ES_LEFT | tab_stop, WS_EX_CLIENTEDGE};
@@ -145,16 +145,21 @@ WindowKind KindOf(const ControlDefinition& control) {
 
 }  // namespace
 
+bool RegisterControlClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure,
+                          const wchar_t* cursor, UINT style) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = style;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorW(nullptr, cursor);
+  window_class.lpszClassName = name;
+  return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 bool RegisterControlClasses(HINSTANCE instance) {
-  WNDCLASSEXW label{};
-  label.cbSize = sizeof label;
-  label.lpfnWndProc = LabelProcedure;
-  label.hInstance = instance;
-  label.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  label.lpszClassName = kLabelClass;
-  const bool label_registered =
-      RegisterClassExW(&label) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  return label_registered && RegisterHyperlinkClass(instance);
+  return RegisterControlClass(instance, kLabelClass, LabelProcedure, IDC_ARROW) &&
+         RegisterResultViewClass(instance) && RegisterHyperlinkClass(instance);
 }
 
 HWND CreateControl(const ControlDefinition& control, HWND parent, HINSTANCE instance,
@@ -173,15 +178,10 @@ HWND CreateControl(const ControlDefinition& control, HWND parent, HINSTANCE inst
   switch (control.kind) {
     case ControlKind::kMultiLineEdit:
     case ControlKind::kSingleLineEdit:
+      if (control.kind == ControlKind::kMultiLineEdit && control.read_only) break;  // no limit
       // No limit of our own: a byte list of 1 MB of data is about 4 million characters.
       SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);
-      if (control.kind == ControlKind::kMultiLineEdit) {
-        if (control.read_only) {
-          MakeResultBox(handle);
-        } else {
-          MakeInputBox(handle);
-        }
-      }
+      if (control.kind == ControlKind::kMultiLineEdit) MakeInputBox(handle);
       if (control.kind == ControlKind::kSingleLineEdit) {
         SetPropW(handle, kOriginalProcedure,
                  reinterpret_cast<HANDLE>(GetWindowLongPtrW(handle, GWLP_WNDPROC)));

@@ -8,8 +8,12 @@
 
 namespace strcrypt::app::win32 {
 
-// The window classes of this program's own controls (labels, the hyperlink).
+// The window classes of this program's own controls (labels, the result view, the hyperlink).
 bool RegisterControlClasses(HINSTANCE instance);
+
+// Registers one of them, drawn by itself (no background brush); true also when it already is.
+bool RegisterControlClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure,
+                          const wchar_t* cursor, UINT style = 0);
 
 // A child window for `control`, with the control number as its identifier, hidden until the
 // window shows all of its controls; null when it cannot be created.

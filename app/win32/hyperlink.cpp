@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/win32/browser_command.hpp"
+#include "app/win32/controls.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -177,13 +178,7 @@ LRESULT CALLBACK LinkProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
 }  // namespace
 
 bool RegisterHyperlinkClass(HINSTANCE instance) {
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = LinkProcedure;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorW(nullptr, IDC_HAND);
-  window_class.lpszClassName = kHyperlinkClass;
-  return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterControlClass(instance, kHyperlinkClass, LinkProcedure, IDC_HAND);
 }
 
 HyperlinkLooks LooksOf(HWND link) {

@@ -25,17 +25,14 @@ std::size_t FittingCharacters(HDC dc, std::wstring_view text, int width, int ave
   return count;
 }
 
-// The rows of one line as the edit control would wrap them: after the last blank that still
-// fits, or where the row is full when there is none.
-std::size_t RowLength(HDC dc, std::wstring_view line, int width, int average) {
-  const std::size_t fit = FittingCharacters(dc, line, width, average);
-  if (fit >= line.size()) return line.size();
-  if (line[fit] == L' ') return fit + 1;  // a blank at the edge ends the row
-  const std::size_t blank = line.substr(0, fit).find_last_of(L' ');
-  return blank == std::wstring_view::npos || blank == 0 ? fit : blank + 1;
-}
-
 }  // namespace
+
+std::size_t RowLength(std::wstring_view line, std::size_t fitting) {
+  if (fitting >= line.size()) return line.size();
+  if (line[fitting] == L' ') return fitting + 1;  // a blank at the edge ends the row
+  const std::size_t blank = line.substr(0, fitting).find_last_of(L' ');
+  return blank == std::wstring_view::npos || blank == 0 ? fitting : blank + 1;
+}
 
 RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncut) {
   RowBreaks cut;
@@ -60,7 +57,7 @@ RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncu
       cut.shown.append(line);
     } else {
       while (!line.empty()) {
-        const std::size_t row = RowLength(dc, line, width, average);
+        const std::size_t row = RowLength(line, FittingCharacters(dc, line, width, average));
         cut.shown.append(line.substr(0, row));
         line.remove_prefix(row);
         if (!line.empty()) {

@@ -19,6 +19,12 @@ struct RowBreaks {
   std::vector<std::size_t> breaks;  // ascending positions in `shown` of the added "\r\n"
 };
 
+// How much of `line` goes into its first row when `fitting` characters (at least one, never half
+// a surrogate pair) fit the row's width, wrapping as the edit control does: after the last blank
+// that still fits, or where the row is full when there is none; a blank right at the edge stays
+// on the row.
+std::size_t RowLength(std::wstring_view line, std::size_t fitting);
+
 // `text` as `box` shows it (its font, its format rectangle), each line longer than
 // `longest_uncut` characters cut into rows; shorter lines are left to the control's own wrap.
 RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncut);

@@ -5,6 +5,7 @@
 #include <windows.h>
 // After <windows.h>, which it builds on.
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "app/win32/controls.hpp"
 #include "app/win32/dpi.hpp"
 #include "app/win32/hyperlink.hpp"
+#include "app/win32/result_view.hpp"
 #include "app/window_placement.hpp"
 #include "core/result_formats.hpp"
 #include "core/value_memory.hpp"
@@ -187,11 +189,9 @@ struct Expected {
 Expected ExpectedFor(const ControlDefinition& control) {
   switch (control.kind) {
     case ControlKind::kMultiLineEdit:
-      return {L"Edit",
-              ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL |
-                  (control.read_only ? DWORD{ES_READONLY} : DWORD{ES_WANTRETURN}),
-              static_cast<DWORD>(WS_HSCROLL | ES_AUTOHSCROLL | ES_PASSWORD |
-                                 (control.read_only ? 0 : ES_READONLY))};
+      if (control.read_only) return {kResultViewClass, WS_VSCROLL, WS_HSCROLL};
+      return {L"Edit", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_WANTRETURN,
+              static_cast<DWORD>(WS_HSCROLL | ES_AUTOHSCROLL | ES_PASSWORD | ES_READONLY)};
     case ControlKind::kSingleLineEdit:
       return {L"Edit", ES_AUTOHSCROLL, ES_MULTILINE | ES_PASSWORD | ES_READONLY};
     case ControlKind::kPushButton:
@@ -411,48 +411,6 @@ TEST_F(Win32Window, TextOutsideGbkReadsAsQuestionMarksAndBytesOutsideGbkShowAsRe
   EXPECT_EQ(TextOf(Control("编辑框3")), L"a\uFFFDb");
 }
 
-TEST_F(Win32Window, LongResultsAreShownInRowsButReadAndCopiedWhole) {
-  std::string bytes(10000, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + i / 7);
-  const std::string list = test::IndependentByteList(bytes);
-  const std::string line = "\xB5\xBD\xCE\xC4\xB1\xBE (" + list + "\r\n" + list + ",,1 ))";
-  HWND box = Control("编辑框2");
-  Write("编辑框2", line);
-  EXPECT_EQ(Box("编辑框2"), line);
-  // Shown in rows, each as wide as the box allows, and none wrapped once more by the control.
-  const auto rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
-  EXPECT_GT(rows, 1000);
-  RECT format;
-  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-  for (LRESULT row = 0; row < rows; row += 97) {
-    const auto start = SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(row), 0);
-    const auto length = SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
-    if (row + 1 < rows) {
-      const auto next = SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(row + 1), 0);
-      EXPECT_EQ(next - start, length + 2) << "row " << row << " ends in a line break";
-    }
-  }
-  const auto copied = [&](WPARAM from, LPARAM to) {
-    SendMessageW(box, EM_SETSEL, from, to);
-    SendMessageW(box, WM_COPY, 0, 0);
-    std::wstring text;
-    if (OpenClipboard(shell.Window()) == FALSE) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-      text = static_cast<const wchar_t*>(GlobalLock(data));
-      GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-  };
-  const std::wstring wide_list(list.begin(), list.end());  // ASCII
-  EXPECT_EQ(copied(0, -1), L"到文本 (" + wide_list + L"\r\n" + wide_list + L",,1 ))");
-  // A selection across the end of a shown row copies no break of the box's own.
-  const auto second_row = SendMessageW(box, EM_LINEINDEX, 1, 0);
-  const std::wstring across = copied(static_cast<WPARAM>(second_row - 4), second_row + 4);
-  EXPECT_EQ(across.size(), 6U);
-  EXPECT_EQ(across.find(L'\n'), std::wstring::npos);
-}
-
 void PutOnClipboard(HWND owner, const std::wstring& text) {
   ASSERT_TRUE(OpenClipboard(owner));
   EmptyClipboard();
@@ -642,6 +600,367 @@ TEST_F(Win32Window, ReadOnlyBoxesRefuseTypingAndPasteAreWhiteAndCanBeCopied) {
   EXPECT_STREQ(static_cast<const wchar_t*>(GlobalLock(data)), L"你好");
   GlobalUnlock(data);
   CloseClipboard();
+}
+
+// Results the boxes must give back exactly: a byte list on one line many rows long, and many
+// short lines with blanks, a tab, Chinese and a character outside the basic plane.
+std::wstring LongListLine() {
+  std::string bytes(20000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + i / 7);
+  const std::string list = test::IndependentByteList(bytes);
+  return std::wstring(list.begin(), list.end());  // ASCII
+}
+
+std::wstring ManyLines() {
+  std::wstring text;
+  for (int line = 0; line < 400; ++line) {
+    text += L"alpha beta\tgamma 你好世界 \U0001F600 " + std::to_wstring(line) + L"\r\n";
+  }
+  return text + L"last";
+}
+
+using Selection = std::pair<std::size_t, std::size_t>;
+
+Selection SelectionOf(HWND box) {
+  DWORD from = 0;
+  DWORD to = 0;
+  SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  return {from, to};
+}
+
+std::size_t RowStart(HWND box, LRESULT row) {
+  return static_cast<std::size_t>(SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(row), 0));
+}
+
+POINT PointOf(HWND box, std::size_t position) {
+  const auto place = SendMessageW(box, EM_POSFROMCHAR, position, 0);
+  return {GET_X_LPARAM(place), GET_Y_LPARAM(place)};
+}
+
+int RowHeight(HWND box) {
+  return PointOf(box, RowStart(box, 1)).y - PointOf(box, RowStart(box, 0)).y;
+}
+
+TEST_F(Win32Window, ResultsAreShownInRowsAndReadAndCopiedExactly) {
+  HWND box = Control("编辑框2");
+  for (const std::wstring& text : {LongListLine(), ManyLines()}) {
+    SetWindowTextW(box, text.c_str());
+    EXPECT_EQ(TextOf(box), text);
+    EXPECT_EQ(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(text.size()));
+    ASSERT_GT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 100);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    SendMessageW(box, WM_COPY, 0, 0);
+    EXPECT_EQ(ClipboardText(shell.Window()), text);
+    // Across the edge between two rows: no line break of the view's own.
+    const std::size_t edge = RowStart(box, 6);
+    SendMessageW(box, EM_SETSEL, edge - 4, static_cast<LPARAM>(edge + 4));
+    SendMessageW(box, WM_COPY, 0, 0);
+    EXPECT_EQ(ClipboardText(shell.Window()), text.substr(edge - 4, 8));
+  }
+}
+
+// Rows as the edit box wraps them: after the last blank that fits, else where the row is full.
+TEST_F(Win32Window, ResultRowsBreakAfterTheLastBlankThatFitsOrWhereTheRowIsFull) {
+  HWND box = Control("编辑框3");
+  std::wstring text;
+  while (text.size() < 3000) text += L"alpha beta 你好 gamma, delta ";
+  text += L"\r\n" + std::wstring(2000, L'7') + L"\r\n\r\nshort";
+  SetWindowTextW(box, text.c_str());
+  RECT format;
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const LONG width = format.right - format.left;
+  HDC dc = GetDC(box);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  const auto extent = [dc](const std::wstring& part) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, part.c_str(), static_cast<int>(part.size()), &size);
+    return size.cx;
+  };
+  const auto rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  ASSERT_GT(rows, 40);
+  int wrapped = 0;
+  for (LRESULT row = 0; row + 1 < rows; ++row) {
+    SCOPED_TRACE(row);
+    const std::size_t start = RowStart(box, row);
+    const std::size_t next = RowStart(box, row + 1);
+    const auto length = static_cast<std::size_t>(SendMessageW(box, EM_LINELENGTH, start, 0));
+    if (start + length != next) {
+      EXPECT_EQ(text.substr(start + length, 2), L"\r\n") << "only a line's end ends a row early";
+      EXPECT_EQ(next, start + length + 2);
+      continue;
+    }
+    ++wrapped;
+    const std::wstring shown = text.substr(start, length);
+    if (shown.back() == L' ') {
+      EXPECT_LE(extent(shown.substr(0, length - 1)), width);
+      std::size_t word_end = text.find_first_of(L" \r", next);
+      EXPECT_GT(extent(shown + text.substr(next, word_end - next)), width) << "the next word fits";
+    } else {
+      EXPECT_EQ(shown.find(L' ', 1), std::wstring::npos) << "broken inside a word";
+      EXPECT_LE(extent(shown), width);
+      EXPECT_GT(extent(shown + text[next]), width) << "the row is not full";
+    }
+  }
+  EXPECT_GT(wrapped, 20);
+  SelectObject(dc, old);
+  ReleaseDC(box, dc);
+}
+
+TEST_F(Win32Window, ResultRowsFollowTheFontAndTheWidth) {
+  HWND box = Control("编辑框4");
+  const std::wstring text = LongListLine();
+  SetWindowTextW(box, text.c_str());
+  const auto rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  LOGFONTW look{};
+  GetObjectW(shell.toolkit.Window()->Font(), sizeof look, &look);
+  look.lfHeight *= 2;
+  HFONT larger = CreateFontIndirectW(&look);
+  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(larger), TRUE);
+  EXPECT_GT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), rows * 3 / 2);
+  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(shell.toolkit.Window()->Font()), TRUE);
+  DeleteObject(larger);
+  EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), rows);
+
+  const RECT place = ClientRelative(box);
+  SetWindowPos(box, nullptr, 0, 0, 2 * (place.right - place.left), place.bottom - place.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_LT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), rows * 2 / 3);
+  EXPECT_EQ(TextOf(box), text);
+}
+
+TEST_F(Win32Window, ResultBoxKeysMoveTheCaretShiftSelectsAndCtrlCCopies) {
+  HWND box = Control("编辑框4");
+  const std::wstring text = L"alpha beta gamma\r\n" + LongListLine();
+  SetWindowTextW(box, text.c_str());
+  SetFocus(box);
+  const auto rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+
+  Key(box, VK_END, false, true);
+  EXPECT_EQ(SelectionOf(box), Selection(text.size(), text.size()));
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_ALL;
+  GetScrollInfo(box, SB_VERT, &bar);
+  EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), rows - static_cast<LRESULT>(bar.nPage))
+      << "the view follows the caret";
+  Key(box, VK_HOME, false, true);
+  EXPECT_EQ(SelectionOf(box), Selection(0, 0));
+  EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  for (int i = 0; i < 3; ++i) Key(box, VK_RIGHT, true);
+  EXPECT_EQ(SelectionOf(box), Selection(0, 3));
+  Key(box, VK_RIGHT, true, true);
+  EXPECT_EQ(SelectionOf(box), Selection(0, 6)) << "to the next word";
+  Key(box, VK_DOWN, true);
+  const auto [from, to] = SelectionOf(box);
+  EXPECT_EQ(from, 0U);
+  EXPECT_GT(to, RowStart(box, 1));
+  EXPECT_LT(to, RowStart(box, 2));
+  Key(box, 'C', false, true);
+  EXPECT_EQ(ClipboardText(shell.Window()), text.substr(0, to));
+  Key(box, VK_END, true);
+  EXPECT_EQ(SelectionOf(box), Selection(0, RowStart(box, 2)));
+  EXPECT_EQ(SendMessageW(box, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1)
+      << "shown at the end of the wrapped row, not at the start of the next";
+  Key(box, VK_LEFT);
+  EXPECT_EQ(SelectionOf(box), Selection(0, 0)) << "Left ends the selection at its start";
+  Key(box, VK_NEXT);
+  EXPECT_EQ(SendMessageW(box, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0),
+            static_cast<LRESULT>(bar.nPage));
+  Key(box, 'A', false, true);
+  EXPECT_EQ(SelectionOf(box), Selection(0, text.size()));
+  Key(box, VK_INSERT, false, true);
+  EXPECT_EQ(ClipboardText(shell.Window()), text);
+  EXPECT_EQ(TextOf(box), text);
+}
+
+TEST_F(Win32Window, ResultBoxMouseDragSelectsShiftClickExtendsDoubleClickTakesAWord) {
+  HWND box = Control("编辑框3");
+  const std::wstring text = ManyLines();
+  SetWindowTextW(box, text.c_str());
+  const int half_row = RowHeight(box) / 2;
+  // A point in the left half of the character at `position`: the caret goes before it.
+  const auto at = [&](std::size_t position, LONG dy = 0) {
+    const POINT point = PointOf(box, position);
+    return MAKELPARAM(point.x + 1, point.y + half_row + dy);
+  };
+  const std::size_t third_row = RowStart(box, 2);
+  SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at(2));
+  EXPECT_EQ(GetFocus(), box);
+  EXPECT_EQ(GetCapture(), box);
+  SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, at(third_row + 3));
+  SendMessageW(box, WM_LBUTTONUP, 0, at(third_row + 3));
+  EXPECT_NE(GetCapture(), box);
+  EXPECT_EQ(SelectionOf(box), Selection(2, third_row + 3));
+  SendMessageW(box, WM_COPY, 0, 0);
+  EXPECT_EQ(ClipboardText(shell.Window()), text.substr(2, third_row + 1));
+
+  SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(8));
+  SendMessageW(box, WM_LBUTTONUP, MK_SHIFT, at(8));
+  EXPECT_EQ(SelectionOf(box), Selection(2, 8));
+  SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, at(8));
+  EXPECT_EQ(SelectionOf(box), Selection(6, 10)) << "beta";
+
+  // Dragged past the lower edge the view scrolls on, and the selection with it.
+  RECT area;
+  GetClientRect(box, &area);
+  SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at(0));
+  for (int step = 0; step < 5; ++step) {
+    SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, area.bottom + 10));
+  }
+  SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(5, area.bottom + 10));
+  const auto first = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(SelectionOf(box).second, RowStart(box, first + area.bottom / RowHeight(box) - 1));
+}
+
+// The client area as the view paints it, 32-bit pixels, rows from the top.
+struct Painted {
+  LONG width = 0;
+  LONG height = 0;
+  std::vector<std::uint32_t> pixels;
+  COLORREF At(LONG x, LONG y) const {
+    const std::uint32_t bgr = pixels[static_cast<std::size_t>(y * width + x)];
+    return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
+  }
+  bool HasColour(COLORREF colour, RECT part) const {
+    for (LONG y = std::max(part.top, 0L); y < std::min(part.bottom, height); ++y) {
+      for (LONG x = std::max(part.left, 0L); x < std::min(part.right, width); ++x) {
+        if (At(x, y) == colour) return true;
+      }
+    }
+    return false;
+  }
+  bool HasInk(RECT part) const {
+    for (LONG y = std::max(part.top, 0L); y < std::min(part.bottom, height); ++y) {
+      for (LONG x = std::max(part.left, 0L); x < std::min(part.right, width); ++x) {
+        const COLORREF c = At(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 384) return true;
+      }
+    }
+    return false;
+  }
+};
+
+Painted PaintedClient(HWND box) {
+  RECT area;
+  GetClientRect(box, &area);
+  Painted painted{area.right, area.bottom, {}};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = area.right;
+  info.bmiHeader.biHeight = -area.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  painted.pixels.assign(first, first + area.right * area.bottom);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return painted;
+}
+
+TEST_F(Win32Window, ResultScrollRangeCoversEveryRowAndTheEndShowsTheLastRow) {
+  HWND box = Control("编辑框4");
+  std::wstring text;
+  for (int line = 0; line < 70000; ++line) text += L"i\r\n";
+  text += L"MMMMMMMMMMMM";
+  SetWindowTextW(box, text.c_str());
+  const auto rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  ASSERT_EQ(rows, 70001);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(box, SB_VERT, &bar));
+  RECT area;
+  GetClientRect(box, &area);
+  const int height = RowHeight(box);
+  EXPECT_EQ(bar.nMin, 0);
+  EXPECT_EQ(bar.nMax, rows - 1) << "more rows than 16 bits count";
+  EXPECT_EQ(bar.nPage, static_cast<UINT>(area.bottom / height));
+
+  SendMessageW(box, WM_VSCROLL, SB_BOTTOM, 0);
+  ASSERT_TRUE(GetScrollInfo(box, SB_VERT, &bar));
+  const LRESULT top = rows - static_cast<LRESULT>(bar.nPage);
+  EXPECT_EQ(bar.nPos, top);
+  EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), top);
+  // The last row, wider than the others, is painted in the last place in sight.
+  const Painted painted = PaintedClient(box);
+  const LONG narrow = PointOf(box, text.size() - 12).x + 4;
+  const LONG wide = PointOf(box, text.size()).x;
+  const LONG last = static_cast<LONG>(rows - 1 - top) * height;
+  EXPECT_TRUE(painted.HasInk({narrow, last, wide, last + height}));
+  EXPECT_FALSE(painted.HasInk({narrow, 0, wide, last})) << "only the last row is that wide";
+
+  UINT lines = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  SendMessageW(box, WM_VSCROLL, SB_TOP, 0);
+  SendMessageW(box, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), static_cast<LRESULT>(lines));
+}
+
+TEST_F(Win32Window, ResultBoxesAreBlackOnWhiteAndShowTheSelectionOnlyWithTheFocus) {
+  HWND box = Control("编辑框3");
+  SetWindowTextW(box, L"selected text");
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  const RECT all{0, 0, 10000, 10000};
+  Painted painted = PaintedClient(box);
+  EXPECT_EQ(painted.At(painted.width - 1, painted.height - 1), RGB(255, 255, 255));
+  EXPECT_TRUE(painted.HasColour(RGB(0, 0, 0), all));
+  EXPECT_FALSE(painted.HasColour(GetSysColor(COLOR_HIGHLIGHT), all));
+  SetFocus(box);
+  painted = PaintedClient(box);
+  EXPECT_TRUE(painted.HasColour(GetSysColor(COLOR_HIGHLIGHT), all));
+  EXPECT_EQ(painted.At(painted.width - 1, painted.height - 1), RGB(255, 255, 255));
+}
+
+// The items of the context menu while it is open, and whether each could be chosen; then
+// Select All is chosen with its key. Gives up after two seconds without a menu.
+std::vector<std::pair<std::wstring, bool>> g_menu_items;
+int g_menu_waits = 0;
+void CALLBACK ReadTheMenuAndSelectAll(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND shown = FindWindowW(L"#32768", nullptr);
+  if (shown == nullptr || IsWindowVisible(shown) == FALSE) {
+    if (++g_menu_waits > 100) {
+      KillTimer(nullptr, timer);
+      EndMenu();
+    }
+    return;
+  }
+  KillTimer(nullptr, timer);
+  auto* menu = reinterpret_cast<HMENU>(SendMessageW(shown, MN_GETHMENU, 0, 0));
+  for (int item = 0; item < GetMenuItemCount(menu); ++item) {
+    const UINT state = GetMenuState(menu, static_cast<UINT>(item), MF_BYPOSITION);
+    if ((state & MF_SEPARATOR) != 0) continue;
+    wchar_t label[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(item), label, 64, MF_BYPOSITION);
+    g_menu_items.emplace_back(label, (state & (MF_GRAYED | MF_DISABLED)) == 0);
+  }
+  PostMessageW(shown, WM_CHAR, L'a', 0);
+}
+
+TEST_F(Win32Window, ResultBoxContextMenuOffersOnlyCopyAndSelectAll) {
+  HWND box = Control("编辑框3");
+  SetWindowTextW(box, L"some result");
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 0, 4);
+  g_menu_items.clear();
+  g_menu_waits = 0;
+  SetTimer(nullptr, 0, 20, ReadTheMenuAndSelectAll);
+  Key(box, VK_APPS);  // the menu key; returns once the menu is closed
+  const std::vector<std::pair<std::wstring, bool>> expected = {
+      {L"撤消(&U)", false}, {L"剪切(&T)", false}, {L"复制(&C)", true},
+      {L"粘贴(&P)", false}, {L"删除(&D)", false}, {L"全选(&A)", true}};
+  EXPECT_EQ(g_menu_items, expected);
+  EXPECT_EQ(SelectionOf(box), Selection(0, 11)) << "Select All chosen";
+  EXPECT_EQ(TextOf(box), L"some result");
 }
 
 TEST_F(Win32Window, PasswordLineIsCentredInItsBox) {

@@ -1,0 +1,727 @@
+#include "app/win32/result_view.hpp"
+
+#include <uxtheme.h>
+#include <vssym32.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "app/win32/controls.hpp"
+#include "app/win32/dpi.hpp"
+#include "app/win32/row_breaks.hpp"
+#include "app/win32/row_layout.hpp"
+
+namespace strcrypt::app::win32 {
+namespace {
+
+// While a drag selection holds the pointer above or below the rows, the view scrolls on.
+constexpr UINT_PTR kDragScrollTimer = 1;
+constexpr UINT kDragScrollMilliseconds = 50;
+
+// The read-only edit box's context menu: what cannot be done is there, greyed.
+enum MenuCommand : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
+
+struct ViewState {
+  std::wstring text;
+  RowLayout layout;
+  std::size_t anchor = 0;  // the end of the selection that stays when it is extended
+  std::size_t caret = 0;
+  // A position where a wrapped row ends is also where the next row starts; the caret is shown
+  // after the end of the row when it got there from that row (End, a click past its end).
+  bool caret_after_wrap = false;
+  std::size_t top = 0;     // the first row in sight
+  int goal_x = -1;         // where Up and Down keep the caret; -1: where it is
+  int margin = 1;          // between the client edge and the text, left and right
+  int wheel_rest = 0;      // wheel turns short of a notch
+  bool dragging = false;   // the left button went down in the view and holds the capture
+  HTHEME theme = nullptr;  // the edit box's visual style, when the desktop has one
+};
+
+ViewState* StateOf(HWND view) {
+  return reinterpret_cast<ViewState*>(GetWindowLongPtrW(view, GWLP_USERDATA));
+}
+
+std::size_t SelectionStart(const ViewState& state) { return std::min(state.anchor, state.caret); }
+std::size_t SelectionEnd(const ViewState& state) { return std::max(state.anchor, state.caret); }
+
+bool IsBlank(wchar_t unit) {
+  return unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
+}
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+RECT ClientArea(HWND view) {
+  RECT area;
+  GetClientRect(view, &area);
+  return area;
+}
+
+int TextWidth(HWND view, const ViewState& state) {
+  const RECT area = ClientArea(view);
+  return std::max<int>(area.right - area.left - 2 * state.margin, 1);
+}
+
+std::size_t RowsInSight(HWND view, const ViewState& state) {
+  const RECT area = ClientArea(view);
+  return static_cast<std::size_t>(
+      std::max<LONG>(1, (area.bottom - area.top) / state.layout.LineHeight()));
+}
+
+std::size_t LastTop(HWND view, const ViewState& state) {
+  const std::size_t rows = state.layout.Rows();
+  const std::size_t sight = RowsInSight(view, state);
+  return rows > sight ? rows - sight : 0;
+}
+
+int ClampedInt(std::size_t value) {
+  return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+}
+
+void UpdateScrollBar(HWND view, const ViewState& state) {
+  // The bar stays, disabled when all rows are in sight, so the width never changes with the text.
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+  bar.nMax = ClampedInt(state.layout.Rows() - 1);
+  bar.nPage = static_cast<UINT>(RowsInSight(view, state));
+  bar.nPos = ClampedInt(state.top);
+  SetScrollInfo(view, SB_VERT, &bar, TRUE);
+}
+
+std::size_t CaretRow(const ViewState& state) {
+  const std::size_t row = state.layout.RowOf(state.caret);
+  if (state.caret_after_wrap && row > 0 && state.layout.RowStart(row) == state.caret &&
+      state.layout.Wrapped(state.text, row - 1)) {
+    return row - 1;
+  }
+  return row;
+}
+
+void PlaceCaret(HWND view, ViewState& state) {
+  if (GetFocus() != view) return;
+  const std::size_t row = CaretRow(state);
+  const int height = state.layout.LineHeight();
+  // Rows out of sight put the caret just outside the client area, where it does not show.
+  int y = -height;
+  if (row >= state.top) y = ClampedInt(std::min<std::size_t>(row - state.top, 1u << 16)) * height;
+  SetCaretPos(state.margin + state.layout.XOf(state.text, row, state.caret), y);
+}
+
+void ScrollTo(HWND view, ViewState& state, std::size_t top) {
+  top = std::min(top, LastTop(view, state));
+  if (top == state.top) return;
+  state.top = top;
+  UpdateScrollBar(view, state);
+  InvalidateRect(view, nullptr, FALSE);
+  PlaceCaret(view, state);
+}
+
+void ScrollBy(HWND view, ViewState& state, long long rows) {
+  const long long top = static_cast<long long>(state.top) + rows;
+  ScrollTo(view, state, top < 0 ? 0 : static_cast<std::size_t>(top));
+}
+
+void ShowCaretRow(HWND view, ViewState& state) {
+  const std::size_t row = CaretRow(state);
+  const std::size_t sight = RowsInSight(view, state);
+  if (row < state.top) {
+    ScrollTo(view, state, row);
+  } else if (row >= state.top + sight) {
+    ScrollTo(view, state, row - sight + 1);
+  }
+}
+
+void Select(HWND view, ViewState& state, std::size_t anchor, std::size_t caret,
+            bool after_wrap = false) {
+  state.anchor = std::min(anchor, state.text.size());
+  state.caret = std::min(caret, state.text.size());
+  state.caret_after_wrap = after_wrap;
+  InvalidateRect(view, nullptr, FALSE);
+  PlaceCaret(view, state);
+}
+
+// Moves the caret to `to`, extending the selection or not, and brings it into sight.
+void MoveCaret(HWND view, ViewState& state, std::size_t to, bool extend, bool after_wrap = false) {
+  Select(view, state, extend ? state.anchor : to, to, after_wrap);
+  ShowCaretRow(view, state);
+}
+
+void Rewrap(HWND view, ViewState& state) {
+  const std::size_t first_in_sight = state.layout.RowStart(state.top);
+  state.layout.Wrap(state.text, TextWidth(view, state));
+  state.top = std::min(state.layout.RowOf(first_in_sight), LastTop(view, state));
+  UpdateScrollBar(view, state);
+  InvalidateRect(view, nullptr, FALSE);
+  PlaceCaret(view, state);
+}
+
+std::size_t Before(const ViewState& state, std::size_t position) {
+  if (position == 0) return 0;
+  const std::wstring_view text = state.text;
+  if (position >= 2 && text.substr(position - 2, 2) == L"\r\n") return position - 2;
+  if (position >= 2 && IsLowSurrogate(text[position - 1])) return position - 2;
+  return position - 1;
+}
+
+std::size_t After(const ViewState& state, std::size_t position) {
+  const std::wstring_view text = state.text;
+  if (position >= text.size()) return text.size();
+  if (text.substr(position, 2) == L"\r\n") return position + 2;
+  if (position + 1 < text.size() && IsLowSurrogate(text[position + 1])) return position + 2;
+  return position + 1;
+}
+
+// The start of the word before `position`, as Ctrl+Left moves.
+std::size_t WordBefore(const ViewState& state, std::size_t position) {
+  while (position > 0 && IsBlank(state.text[position - 1])) --position;
+  while (position > 0 && !IsBlank(state.text[position - 1])) --position;
+  return position;
+}
+
+// The start of the word after `position`, as Ctrl+Right moves.
+std::size_t WordAfter(const ViewState& state, std::size_t position) {
+  const std::size_t size = state.text.size();
+  while (position < size && !IsBlank(state.text[position])) ++position;
+  while (position < size && IsBlank(state.text[position])) ++position;
+  return position;
+}
+
+void SelectWordAt(HWND view, ViewState& state, std::size_t position) {
+  const std::wstring_view text = state.text;
+  if (position >= text.size()) return;
+  const bool blank = IsBlank(text[position]);
+  std::size_t from = position;
+  while (from > 0 && IsBlank(text[from - 1]) == blank) --from;
+  std::size_t to = position;
+  while (to < text.size() && IsBlank(text[to]) == blank) ++to;
+  Select(view, state, from, to);
+}
+
+void CopySelection(HWND view, const ViewState& state) {
+  const std::size_t from = SelectionStart(state);
+  const std::size_t to = SelectionEnd(state);
+  if (from < to) CopyToClipboard(view, std::wstring_view(state.text).substr(from, to - from));
+}
+
+void SelectAll(HWND view, ViewState& state) {
+  Select(view, state, 0, state.text.size());
+  ShowCaretRow(view, state);
+}
+
+// The text position under a point of the client area, and whether it is the end of a wrapped
+// row. Above or below the rows in sight it is in the row just beyond them, so that a drag past
+// the edge scrolls.
+std::size_t PositionAt(HWND view, ViewState& state, POINT point, bool& after_wrap) {
+  const int height = state.layout.LineHeight();
+  std::size_t row = state.top;
+  if (point.y < 0) {
+    row = state.top > 0 ? state.top - 1 : 0;
+  } else {
+    row = std::min(state.top + static_cast<std::size_t>(point.y / height),
+                   state.top + RowsInSight(view, state));
+  }
+  row = std::min(row, state.layout.Rows() - 1);
+  const std::size_t position = state.layout.PositionAt(state.text, row, point.x - state.margin);
+  after_wrap =
+      state.layout.Wrapped(state.text, row) && position == state.layout.RowEnd(state.text, row);
+  return position;
+}
+
+void DragTo(HWND view, ViewState& state, POINT point) {
+  bool after_wrap = false;
+  const std::size_t position = PositionAt(view, state, point, after_wrap);
+  MoveCaret(view, state, position, true, after_wrap);
+  state.goal_x = -1;
+}
+
+void ShowMenu(HWND view, ViewState& state, LPARAM where) {
+  POINT point{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  if (where == -1) {  // from the keyboard: at the caret
+    POINT caret{};
+    GetCaretPos(&caret);
+    const RECT area = ClientArea(view);
+    point = {std::clamp<LONG>(caret.x, 0, area.right),
+             std::clamp<LONG>(caret.y + state.layout.LineHeight(), 0, area.bottom)};
+    ClientToScreen(view, &point);
+  }
+  if (GetFocus() != view) SetFocus(view);
+  const bool selected = SelectionStart(state) < SelectionEnd(state);
+  const bool all = SelectionStart(state) == 0 && SelectionEnd(state) == state.text.size();
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  const auto item = [menu](UINT command, const wchar_t* label, bool enabled) {
+    AppendMenuW(menu, enabled ? MF_STRING : MF_STRING | MF_GRAYED, command, label);
+  };
+  item(kUndo, L"撤消(&U)", false);
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  item(kCut, L"剪切(&T)", false);
+  item(kCopy, L"复制(&C)", selected);
+  item(kPaste, L"粘贴(&P)", false);
+  item(kDelete, L"删除(&D)", false);
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  item(kSelectAll, L"全选(&A)", !all);
+  const auto command = static_cast<UINT>(TrackPopupMenu(
+      menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, view, nullptr));
+  DestroyMenu(menu);
+  if (command == kCopy) CopySelection(view, state);
+  if (command == kSelectAll) SelectAll(view, state);
+}
+
+bool Held(int key) { return GetKeyState(key) < 0; }
+
+// The keys of a read-only edit box; true when the key was one of them.
+bool TakeKey(HWND view, ViewState& state, WPARAM key) {
+  const bool shift = Held(VK_SHIFT);
+  const bool control = Held(VK_CONTROL);
+  const std::size_t row = CaretRow(state);
+  const auto vertical = [&](long long rows) {
+    if (state.goal_x < 0) state.goal_x = state.layout.XOf(state.text, row, state.caret);
+    const long long last = static_cast<long long>(state.layout.Rows()) - 1;
+    const auto target =
+        static_cast<std::size_t>(std::clamp(static_cast<long long>(row) + rows, 0LL, last));
+    const std::size_t position = state.layout.PositionAt(state.text, target, state.goal_x);
+    const int goal = state.goal_x;
+    ScrollBy(view, state, rows > 1 || rows < -1 ? rows : 0);
+    MoveCaret(view, state, position, shift,
+              state.layout.Wrapped(state.text, target) &&
+                  position == state.layout.RowEnd(state.text, target));
+    state.goal_x = goal;
+  };
+  const bool selected = state.anchor != state.caret;
+  switch (key) {
+    case VK_LEFT:
+      if (selected && !shift && !control) {
+        MoveCaret(view, state, SelectionStart(state), false);
+      } else {
+        MoveCaret(view, state,
+                  control ? WordBefore(state, state.caret) : Before(state, state.caret), shift);
+      }
+      break;
+    case VK_RIGHT:
+      if (selected && !shift && !control) {
+        MoveCaret(view, state, SelectionEnd(state), false);
+      } else {
+        MoveCaret(view, state, control ? WordAfter(state, state.caret) : After(state, state.caret),
+                  shift);
+      }
+      break;
+    case VK_UP:
+      vertical(-1);
+      return true;
+    case VK_DOWN:
+      vertical(1);
+      return true;
+    case VK_PRIOR:
+      vertical(-static_cast<long long>(RowsInSight(view, state)));
+      return true;
+    case VK_NEXT:
+      vertical(static_cast<long long>(RowsInSight(view, state)));
+      return true;
+    case VK_HOME:
+      MoveCaret(view, state, control ? 0 : state.layout.RowStart(row), shift);
+      break;
+    case VK_END:
+      if (control) {
+        MoveCaret(view, state, state.text.size(), shift);
+      } else {
+        MoveCaret(view, state, state.layout.RowEnd(state.text, row), shift,
+                  state.layout.Wrapped(state.text, row));
+      }
+      break;
+    case 'A':
+      if (!control) return false;
+      SelectAll(view, state);
+      break;
+    case 'C':
+    case VK_INSERT:
+      if (!control) return false;
+      CopySelection(view, state);
+      break;
+    case VK_DELETE:
+    case VK_BACK:
+      return true;  // nothing to delete in a read-only box
+    default:
+      return false;
+  }
+  state.goal_x = -1;
+  return true;
+}
+
+void Paint(HWND view, ViewState& state, HDC dc) {
+  const RECT area = ClientArea(view);
+  // The parent gives the colours, as it does for a read-only edit box.
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(view), WM_CTLCOLORSTATIC,
+                                                     reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(view)));
+  if (brush == nullptr) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    brush = GetSysColorBrush(COLOR_WINDOW);
+  }
+  const COLORREF ink = GetTextColor(dc);
+  const COLORREF paper = GetBkColor(dc);
+  const HGDIOBJ old_font =
+      state.layout.Font() != nullptr ? SelectObject(dc, state.layout.Font()) : nullptr;
+  const bool focused = GetFocus() == view;
+  const std::size_t from = SelectionStart(state);
+  const std::size_t to = SelectionEnd(state);
+
+  const int height = state.layout.LineHeight();
+  std::wstring shown;
+  std::vector<INT> advances;
+  int y = 0;
+  for (std::size_t row = state.top; row < state.layout.Rows() && y < area.bottom;
+       ++row, y += height) {
+    state.layout.Glyphs(state.text, row, shown, advances);
+    const auto count = static_cast<UINT>(shown.size());
+    RECT line{area.left, y, area.right, y + height};
+    ExtTextOutW(dc, state.margin, y, ETO_OPAQUE | ETO_CLIPPED, &line, shown.data(), count,
+                advances.data());
+    const std::size_t start = state.layout.RowStart(row);
+    const std::size_t end = state.layout.RowEnd(state.text, row);
+    if (!focused || to <= start || from >= end || from == to) continue;
+    RECT marked{state.margin + state.layout.XOf(state.text, row, std::max(from, start)), y,
+                state.margin + state.layout.XOf(state.text, row, std::min(to, end)), y + height};
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+    ExtTextOutW(dc, state.margin, y, ETO_OPAQUE | ETO_CLIPPED, &marked, shown.data(), count,
+                advances.data());
+    SetTextColor(dc, ink);
+    SetBkColor(dc, paper);
+  }
+  if (y < area.bottom) {
+    const RECT rest{area.left, y, area.right, area.bottom};
+    FillRect(dc, &rest, brush);
+  }
+  if (old_font != nullptr) SelectObject(dc, old_font);
+}
+
+void Scroll(HWND view, ViewState& state, WORD request) {
+  const auto sight = static_cast<long long>(RowsInSight(view, state));
+  switch (request) {
+    case SB_LINEUP:
+      ScrollBy(view, state, -1);
+      break;
+    case SB_LINEDOWN:
+      ScrollBy(view, state, 1);
+      break;
+    case SB_PAGEUP:
+      ScrollBy(view, state, -sight);
+      break;
+    case SB_PAGEDOWN:
+      ScrollBy(view, state, sight);
+      break;
+    case SB_TOP:
+      ScrollTo(view, state, 0);
+      break;
+    case SB_BOTTOM:
+      ScrollTo(view, state, LastTop(view, state));
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      // The 32-bit position: the message's own has 16 bits, and there may be more rows.
+      SCROLLINFO bar{};
+      bar.cbSize = sizeof bar;
+      bar.fMask = SIF_TRACKPOS;
+      GetScrollInfo(view, SB_VERT, &bar);
+      ScrollTo(view, state, static_cast<std::size_t>(std::max(bar.nTrackPos, 0)));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Wheel(HWND view, ViewState& state, int delta) {
+  UINT lines = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  const long long per_notch =
+      lines == WHEEL_PAGESCROLL ? static_cast<long long>(RowsInSight(view, state)) : lines;
+  state.wheel_rest += delta;
+  const int notches = state.wheel_rest / WHEEL_DELTA;
+  state.wheel_rest -= notches * WHEEL_DELTA;
+  ScrollBy(view, state, -notches * per_notch);
+}
+
+// The frame as a read-only edit box has it: under a visual style the style's edit border, else
+// the sunken client edge that the default procedure draws.
+void PaintFrame(HWND view, const ViewState& state, HRGN region) {
+  const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(view, GWL_EXSTYLE));
+  if (state.theme == nullptr || (ex_style & WS_EX_CLIENTEDGE) == 0) {
+    DefWindowProcW(view, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+    return;
+  }
+  RECT outer;
+  GetWindowRect(view, &outer);
+  // The default procedure still draws the scroll bar, inside the edge.
+  const UINT dpi = WindowDpi(view);
+  const int edge_x = SystemMetric(SM_CXEDGE, dpi);
+  const int edge_y = SystemMetric(SM_CYEDGE, dpi);
+  HRGN inside = CreateRectRgn(outer.left + edge_x, outer.top + edge_y, outer.right - edge_x,
+                              outer.bottom - edge_y);
+  if (region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
+  OffsetRect(&outer, -outer.left, -outer.top);
+  HDC dc = GetWindowDC(view);
+  if (IsThemeBackgroundPartiallyTransparent(state.theme, EP_EDITTEXT, ETS_READONLY) != FALSE) {
+    DrawThemeParentBackground(view, dc, &outer);
+  }
+  DrawThemeBackground(state.theme, dc, EP_EDITTEXT, ETS_READONLY, &outer, nullptr);
+  ReleaseDC(view, dc);
+  DefWindowProcW(view, WM_NCPAINT, reinterpret_cast<WPARAM>(inside), 0);
+  DeleteObject(inside);
+}
+
+LRESULT SelectionRange(const ViewState& state, WPARAM from_target, LPARAM to_target) {
+  const std::size_t from = SelectionStart(state);
+  const std::size_t to = SelectionEnd(state);
+  if (from_target != 0) *reinterpret_cast<DWORD*>(from_target) = static_cast<DWORD>(from);
+  if (to_target != 0) *reinterpret_cast<DWORD*>(to_target) = static_cast<DWORD>(to);
+  if (to > 0xFFFF) return -1;  // the edit box's answer when a position needs more than 16 bits
+  return static_cast<LRESULT>(MAKELONG(from, to));
+}
+
+void SetSelection(HWND view, ViewState& state, WPARAM from, LPARAM to) {
+  const auto start = static_cast<long long>(static_cast<int>(from));
+  const auto end = static_cast<long long>(static_cast<int>(to));
+  if (start < 0) {  // no selection; the caret stays
+    Select(view, state, state.caret, state.caret);
+    return;
+  }
+  const std::size_t size = state.text.size();
+  Select(view, state, static_cast<std::size_t>(start),
+         end < 0 ? size : std::min<std::size_t>(static_cast<std::size_t>(end), size));
+}
+
+LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SETTEXT:
+      // Into the storage of the text before, when it is large enough: the first touch of fresh
+      // pages costs about as much as laying out the rows.
+      state.text.assign(lparam == 0 ? L"" : reinterpret_cast<const wchar_t*>(lparam));
+      state.anchor = state.caret = 0;
+      state.caret_after_wrap = false;
+      state.top = 0;
+      state.goal_x = -1;
+      state.layout.Wrap(state.text, TextWidth(view, state));
+      UpdateScrollBar(view, state);
+      InvalidateRect(view, nullptr, FALSE);
+      PlaceCaret(view, state);
+      return TRUE;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(state.text.size());
+    case WM_GETTEXT: {
+      if (wparam == 0) return 0;
+      const std::size_t count = std::min<std::size_t>(state.text.size(), wparam - 1);
+      auto* target = reinterpret_cast<wchar_t*>(lparam);
+      std::copy_n(state.text.data(), count, target);
+      target[count] = L'\0';
+      return static_cast<LRESULT>(count);
+    }
+    case WM_SETFONT: {
+      state.layout.SetFont(view, reinterpret_cast<HFONT>(wparam));
+      state.margin = std::max(1, state.layout.AverageWidth() / 2);
+      if (GetFocus() == view) {
+        CreateCaret(view, nullptr, 1, state.layout.LineHeight());
+        ShowCaret(view);
+      }
+      Rewrap(view, state);
+      return 0;
+    }
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state.layout.Font());
+    case WM_SIZE:
+      if (TextWidth(view, state) != state.layout.WrappedWidth()) {
+        Rewrap(view, state);
+      } else {
+        state.top = std::min(state.top, LastTop(view, state));
+        UpdateScrollBar(view, state);
+        InvalidateRect(view, nullptr, FALSE);
+      }
+      return 0;
+    case WM_NCPAINT:
+      PaintFrame(view, state, reinterpret_cast<HRGN>(wparam));
+      return 0;
+    case WM_THEMECHANGED:
+      CloseThemeData(state.theme);
+      state.theme = OpenThemeData(view, L"Edit");
+      RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the rows and what lies below them are painted whole
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(view, &paint);
+      Paint(view, state, dc);
+      EndPaint(view, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      Paint(view, state, reinterpret_cast<HDC>(wparam));
+      return 0;
+    case WM_SETFOCUS:
+      CreateCaret(view, nullptr, 1, state.layout.LineHeight());
+      PlaceCaret(view, state);
+      ShowCaret(view);
+      InvalidateRect(view, nullptr, FALSE);  // the selection shows while the view has the focus
+      return 0;
+    case WM_KILLFOCUS:
+      DestroyCaret();
+      InvalidateRect(view, nullptr, FALSE);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+    case WM_KEYDOWN:
+      if (wparam == VK_APPS) return 0;  // the menu opens when the key comes up
+      if (TakeKey(view, state, wparam)) return 0;
+      break;
+    case WM_KEYUP:
+      if (wparam == VK_APPS) {
+        ShowMenu(view, state, -1);
+        return 0;
+      }
+      break;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      if (wparam == VK_F10 && Held(VK_SHIFT)) {
+        if (message == WM_SYSKEYDOWN) ShowMenu(view, state, -1);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+      return 0;  // read-only
+    case WM_COPY:
+      CopySelection(view, state);
+      return 0;
+    case WM_CONTEXTMENU:
+      ShowMenu(view, state, lparam);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      if (GetFocus() != view) SetFocus(view);
+      bool after_wrap = false;
+      const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      const std::size_t position = PositionAt(view, state, point, after_wrap);
+      MoveCaret(view, state, position, (wparam & MK_SHIFT) != 0, after_wrap);
+      state.goal_x = -1;
+      SetCapture(view);
+      state.dragging = true;
+      SetTimer(view, kDragScrollTimer, kDragScrollMilliseconds, nullptr);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (state.dragging) DragTo(view, state, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return 0;
+    case WM_TIMER: {
+      if (wparam != kDragScrollTimer || !state.dragging) break;
+      POINT point;
+      GetCursorPos(&point);
+      ScreenToClient(view, &point);
+      const RECT area = ClientArea(view);
+      if (point.y < 0 || point.y >= area.bottom) DragTo(view, state, point);
+      return 0;
+    }
+    case WM_LBUTTONUP:
+      if (state.dragging) ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED:
+      state.dragging = false;
+      KillTimer(view, kDragScrollTimer);
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      bool after_wrap = false;
+      SelectWordAt(
+          view, state,
+          PositionAt(view, state, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, after_wrap));
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      Wheel(view, state, GET_WHEEL_DELTA_WPARAM(wparam));
+      return 0;
+    case WM_VSCROLL:
+      Scroll(view, state, LOWORD(wparam));
+      return 0;
+    case EM_GETSEL:
+      return SelectionRange(state, wparam, lparam);
+    case EM_SETSEL:
+      SetSelection(view, state, wparam, lparam);
+      return 0;
+    case EM_SCROLLCARET:
+      ShowCaretRow(view, state);
+      return TRUE;
+    case EM_GETLIMITTEXT:
+      return 0x7FFFFFFE;  // no limit of its own
+    case EM_SETLIMITTEXT:
+      return 0;
+    case EM_GETRECT: {
+      RECT format = ClientArea(view);
+      format.left += state.margin;
+      format.right = format.left + TextWidth(view, state);
+      *reinterpret_cast<RECT*>(lparam) = format;
+      return 0;
+    }
+    case EM_POSFROMCHAR: {
+      if (wparam > state.text.size()) return -1;
+      const std::size_t row = state.layout.RowOf(wparam);
+      const long long y = (static_cast<long long>(row) - static_cast<long long>(state.top)) *
+                          state.layout.LineHeight();
+      const int x = state.margin + state.layout.XOf(state.text, row, wparam);
+      return static_cast<LRESULT>(MAKELONG(x, std::clamp<long long>(y, SHRT_MIN, SHRT_MAX)));
+    }
+    case EM_GETLINECOUNT:
+      return static_cast<LRESULT>(state.layout.Rows());
+    case EM_GETFIRSTVISIBLELINE:
+      return static_cast<LRESULT>(state.top);
+    case EM_LINEINDEX: {
+      const std::size_t row = static_cast<int>(wparam) < 0 ? CaretRow(state) : wparam;
+      return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
+    }
+    case EM_LINEFROMCHAR:
+      return static_cast<LRESULT>(
+          static_cast<int>(wparam) < 0
+              ? CaretRow(state)
+              : state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size())));
+    case EM_LINELENGTH: {
+      const std::size_t row =
+          static_cast<int>(wparam) < 0
+              ? CaretRow(state)
+              : state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size()));
+      return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) -
+                                  state.layout.RowStart(row));
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(view, message, wparam, lparam);
+}
+
+LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* state = new ViewState;
+    SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+    state->layout.SetFont(view, nullptr);
+    state->layout.Wrap(state->text, 1);
+    state->theme = OpenThemeData(view, L"Edit");
+  }
+  ViewState* state = StateOf(view);
+  if (state == nullptr) return DefWindowProcW(view, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(view, GWLP_USERDATA, 0);
+    CloseThemeData(state->theme);
+    delete state;
+    return DefWindowProcW(view, message, wparam, lparam);
+  }
+  return Receive(view, *state, message, wparam, lparam);
+}
+
+}  // namespace
+
+bool RegisterResultViewClass(HINSTANCE instance) {
+  return RegisterControlClass(instance, kResultViewClass, ViewProcedure, IDC_IBEAM, CS_DBLCLKS);
+}
+
+}  // namespace strcrypt::app::win32

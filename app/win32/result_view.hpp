@@ -1,0 +1,19 @@
+#pragma once
+
+#include <windows.h>
+
+namespace strcrypt::app::win32 {
+
+// The read-only box that shows results of megabytes, such as a byte list on one line. An edit
+// control lays out and measures the whole of its text whenever it is set (under Wine about 8 s
+// for the list of 1 MB of data), and the window answers nothing meanwhile. This view keeps the
+// text as given, finds where its rows start in one pass (row_layout.hpp) and draws only the rows
+// in sight. To the user it is a read-only edit box: caret, selection by mouse and keys, copy,
+// a context menu; to the program it answers the edit box's messages that reading, writing and
+// selecting use (WM_SETTEXT, WM_GETTEXT, WM_COPY, EM_SETSEL, EM_GETSEL, EM_LINEINDEX, ...), with
+// rows as its lines, and it reads and copies exactly the text it was given.
+bool RegisterResultViewClass(HINSTANCE instance);
+
+inline constexpr wchar_t kResultViewClass[] = L"StrcryptResultView";
+
+}  // namespace strcrypt::app::win32

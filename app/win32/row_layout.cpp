@@ -1,0 +1,177 @@
+#include "app/win32/row_layout.hpp"
+
+#include <algorithm>
+
+#include "app/win32/row_breaks.hpp"
+
+namespace strcrypt::app::win32 {
+namespace {
+
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// A device context of `window` with `font` selected, for as long as it lives.
+class MeasuringContext {
+ public:
+  MeasuringContext(HWND window, HFONT font) : window_(window), dc_(GetDC(window)) {
+    old_font_ = font != nullptr ? SelectObject(dc_, font) : nullptr;
+  }
+  ~MeasuringContext() {
+    if (old_font_ != nullptr) SelectObject(dc_, old_font_);
+    ReleaseDC(window_, dc_);
+  }
+  MeasuringContext(const MeasuringContext&) = delete;
+  MeasuringContext& operator=(const MeasuringContext&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ old_font_;
+};
+
+}  // namespace
+
+void RowLayout::SetFont(HWND window, HFONT font) {
+  window_ = window;
+  font_ = font;
+  for (auto& page : pages_) page.reset();
+  pairs_.clear();
+  MeasuringContext context(window_, font_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(context.Get(), &metrics);
+  line_height_ = std::max<int>(metrics.tmHeight, 1);
+  tab_width_ = std::max<int>(8 * metrics.tmAveCharWidth, 1);
+  width_ = -1;
+}
+
+int RowLayout::BasicWidth(wchar_t unit) {
+  std::unique_ptr<std::array<int, 256>>& page = pages_[static_cast<std::size_t>(unit >> 8)];
+  if (!page) {
+    page = std::make_unique<std::array<int, 256>>();
+    const auto first = static_cast<UINT>(unit & 0xFF00);
+    MeasuringContext context(window_, font_);
+    if (GetCharWidth32W(context.Get(), first, first + 255, page->data()) == FALSE) {
+      for (std::size_t i = 0; i < page->size(); ++i) {
+        const auto character = static_cast<wchar_t>(first + i);
+        SIZE extent{};
+        GetTextExtentPoint32W(context.Get(), &character, 1, &extent);
+        (*page)[i] = extent.cx;
+      }
+    }
+  }
+  return (*page)[static_cast<std::size_t>(unit & 0xFF)];
+}
+
+int RowLayout::PairWidth(wchar_t high, wchar_t low) {
+  const char32_t key = (static_cast<char32_t>(high) << 16) | low;
+  const auto known = pairs_.find(key);
+  if (known != pairs_.end()) return known->second;
+  const wchar_t pair[] = {high, low};
+  MeasuringContext context(window_, font_);
+  SIZE extent{};
+  GetTextExtentPoint32W(context.Get(), pair, 2, &extent);
+  pairs_.emplace(key, extent.cx);
+  return extent.cx;
+}
+
+int RowLayout::Advance(std::wstring_view text, std::size_t at, int x, std::size_t& units) {
+  const wchar_t unit = text[at];
+  units = 1;
+  if (unit == L'\t') return tab_width_ - x % tab_width_;
+  if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
+    units = 2;
+    return PairWidth(unit, text[at + 1]);
+  }
+  return BasicWidth(unit);
+}
+
+void RowLayout::Wrap(std::wstring_view text, int width) {
+  width_ = width;
+  starts_.assign(1, 0);
+  std::size_t line_start = 0;
+  for (;;) {
+    std::size_t line_end = text.find(L"\r\n", line_start);
+    if (line_end == std::wstring_view::npos) line_end = text.size();
+    for (std::size_t row = line_start; row < line_end;) {
+      int x = 0;
+      std::size_t at = row;
+      while (at < line_end) {
+        std::size_t units = 1;
+        const int advance = Advance(text, at, x, units);
+        if (x + advance > width && at > row) break;  // at least one character a row
+        x += advance;
+        at += units;
+      }
+      if (at >= line_end) break;
+      row += RowLength(text.substr(row, line_end - row), at - row);
+      starts_.push_back(row);
+    }
+    if (line_end == text.size()) return;
+    line_start = line_end + 2;
+    starts_.push_back(line_start);
+  }
+}
+
+std::size_t RowLayout::RowEnd(std::wstring_view text, std::size_t row) const {
+  if (row + 1 >= starts_.size()) return text.size();
+  const std::size_t next = starts_[row + 1];
+  // Lines were split at every CR LF, so a row that ends in one ends its line.
+  const bool line_ends = next - starts_[row] >= 2 && text.substr(next - 2, 2) == L"\r\n";
+  return line_ends ? next - 2 : next;
+}
+
+bool RowLayout::Wrapped(std::wstring_view text, std::size_t row) const {
+  return row + 1 < starts_.size() && RowEnd(text, row) == starts_[row + 1];
+}
+
+std::size_t RowLayout::RowOf(std::size_t position) const {
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
+  return static_cast<std::size_t>(after - starts_.begin()) - 1;
+}
+
+int RowLayout::XOf(std::wstring_view text, std::size_t row, std::size_t position) {
+  const std::size_t end = std::min(position, RowEnd(text, row));
+  int x = 0;
+  for (std::size_t at = starts_[row]; at < end;) {
+    std::size_t units = 1;
+    x += Advance(text, at, x, units);
+    at += units;
+  }
+  return x;
+}
+
+std::size_t RowLayout::PositionAt(std::wstring_view text, std::size_t row, int x) {
+  const std::size_t end = RowEnd(text, row);
+  int left = 0;
+  for (std::size_t at = starts_[row]; at < end;) {
+    std::size_t units = 1;
+    const int advance = Advance(text, at, left, units);
+    if (x < left + advance / 2) return at;
+    left += advance;
+    at += units;
+  }
+  return end;
+}
+
+void RowLayout::Glyphs(std::wstring_view text, std::size_t row, std::wstring& shown,
+                       std::vector<INT>& advances) {
+  shown.clear();
+  advances.clear();
+  const std::size_t end = RowEnd(text, row);
+  int x = 0;
+  for (std::size_t at = starts_[row]; at < end;) {
+    std::size_t units = 1;
+    const int advance = Advance(text, at, x, units);
+    shown.push_back(text[at] == L'\t' ? L' ' : text[at]);
+    advances.push_back(advance);
+    if (units == 2) {
+      shown.push_back(text[at + 1]);
+      advances.push_back(0);
+    }
+    x += advance;
+    at += units;
+  }
+}
+
+}  // namespace strcrypt::app::win32
