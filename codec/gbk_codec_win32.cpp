@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "codec/gbk_codec.hpp"
+#include "codec/gbk_table.hpp"
 #include "codec/outside_text.hpp"
 #include "codec/utf16.hpp"
 
@@ -154,7 +155,23 @@ GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy) {
 }
 
 std::wstring DecodeGbkToUtf16(std::string_view gbk) {
-  return Utf16FromUtf8(DecodeFromGbk(gbk, "UTF-8").value_or(std::string()));
+  // Straight through the table: the window shows results of megabytes, mostly ASCII, and a
+  // detour through UTF-8 and the code page calls took several times as long.
+  std::wstring wide(gbk.size(), L'\0');
+  wchar_t* target = wide.data();
+  const auto* at = reinterpret_cast<const unsigned char*>(gbk.data());
+  const auto* const end = at + gbk.size();
+  while (at < end) {
+    if (*at < 0x80) {
+      *target++ = static_cast<wchar_t>(*at++);
+    } else {
+      const GbkRead read = ReadGbkAboveAscii(at, end);
+      *target++ = static_cast<wchar_t>(read.character);
+      at += read.size;
+    }
+  }
+  wide.resize(static_cast<std::size_t>(target - wide.data()));
+  return wide;
 }
 
 std::wstring Utf16FromUtf8(std::string_view utf8) {

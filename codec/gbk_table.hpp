@@ -33,6 +33,19 @@ inline char16_t GbkPairCharacter(unsigned char lead, unsigned char trail) {
   return kGbkPairs[(lead - kGbkFirstLead) * kGbkTrailCount + (trail - kGbkFirstTrail)];
 }
 
+// The character above ASCII that starts at `at` (before `end`) and the bytes it takes: the
+// euro byte alone, a lead byte with its trail; a byte that starts no character (a lead byte
+// last included) is U+FFFD on its own, and the next byte starts afresh.
+struct GbkRead {
+  char16_t character;
+  std::size_t size;
+};
+inline GbkRead ReadGbkAboveAscii(const unsigned char* at, const unsigned char* end) {
+  if (*at == kGbkEuroByte) return {kEuroSign, 1};
+  const char16_t character = at + 1 < end ? GbkPairCharacter(at[0], at[1]) : 0;
+  return character != 0 ? GbkRead{character, 2} : GbkRead{u'\uFFFD', 1};
+}
+
 // The GBK code of a character above ASCII: 0x80 for the euro sign, lead * 256 + trail for
 // a two-byte character, 0 when GBK cannot hold it.
 std::uint16_t GbkCode(char32_t character);

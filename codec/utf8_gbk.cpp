@@ -217,16 +217,13 @@ void GbkToUtf8::FeedBlock(std::string_view gbk, std::string& utf8) {
       std::memcpy(target, at, run);
       target += run;
       at += run;
-    } else if (byte == kGbkEuroByte) {
-      target = PutUtf8(kEuroSign, target);
-      ++at;
     } else if (IsGbkLead(byte) && at + 1 == end) {
       lead_ = byte;
       ++at;
     } else {
-      const char16_t character = IsGbkLead(byte) ? GbkPairCharacter(byte, at[1]) : 0;
-      target = PutUtf8(character != 0 ? character : kReplacement, target);
-      at += character != 0 ? 2 : 1;
+      const GbkRead read = ReadGbkAboveAscii(at, end);
+      target = PutUtf8(read.character, target);
+      at += read.size;
     }
   }
   Trim(utf8, target);

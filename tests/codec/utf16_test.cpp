@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace strcrypt {
@@ -14,6 +15,25 @@ TEST(Utf16Codec, GbkGoesStraightToAndFromUtf16) {
   EXPECT_EQ(DecodeGbkToUtf16(encoded.bytes), L"你好€ a\r\n");
   // A byte that starts no character is one replacement character; the next starts afresh.
   EXPECT_EQ(DecodeGbkToUtf16(std::string("a\xFF") + "b\xC4"), L"a\uFFFDb\uFFFD");
+}
+
+TEST(Utf16Codec, GbkDecodesToTheSameCharactersAsThroughUtf8) {
+  // Every two-byte code, each lead byte with every byte after it, and the bytes that start no
+  // character in the places where a decoder goes wrong: last, before ASCII, before a lead.
+  std::string bytes;
+  for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+    for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+      bytes += static_cast<char>(lead);
+      bytes += static_cast<char>(trail);
+      bytes += 'x';  // starts afresh whether the pair was one character or not
+    }
+  }
+  const std::string edges[] = {bytes, "\x81", "a\xFE", "\xFF\xC4\xE3", "\xC4\x7F", "\x80\x80"};
+  for (const std::string& gbk : edges) {
+    const std::optional<std::string> utf8 = DecodeFromGbk(gbk, "UTF-8");
+    ASSERT_TRUE(utf8);
+    EXPECT_EQ(DecodeGbkToUtf16(gbk), Utf16FromUtf8(*utf8)) << gbk.size() << " bytes";
+  }
 }
 
 TEST(Utf16Codec, CharactersWithoutAGbkFormFailAtTheirPlaceOrBecomeQuestionMarks) {
