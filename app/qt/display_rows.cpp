@@ -11,7 +11,7 @@ DisplayRows::DisplayRows(const QPlainTextEdit& box)
 
 bool DisplayRows::BeginsRow(QStringView text, qsizetype at) {
   const QChar c = text[at];
-  if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
+  if (BreaksLine(c)) {
     row_ = 0;
     return false;
   }

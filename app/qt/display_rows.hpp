@@ -30,6 +30,12 @@ class DisplayRows {
   QHash<char32_t, qreal> other_advance_;
 };
 
+// Whether `c` ends a line in a document: the line feed, a lone carriage return (which the
+// document takes as a line break of its own) and the paragraph separator.
+inline bool BreaksLine(QChar c) {
+  return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+}
+
 // Display rows in one paragraph of a long line.
 inline constexpr int kRowsPerParagraph = 64;
 

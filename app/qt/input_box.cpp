@@ -15,13 +15,11 @@ namespace {
 // Marks a paragraph that continues the line of the one before it.
 constexpr int kContinuesLineProperty = QTextFormat::UserProperty + 1;
 
-bool IsLineBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
-
 qsizetype LongestLine(QStringView text) {
   qsizetype longest = 0;
   qsizetype start = 0;
   for (qsizetype place = 0; place <= text.size(); ++place) {
-    if (place == text.size() || IsLineBreak(text[place])) {
+    if (place == text.size() || BreaksLine(text[place])) {
       longest = std::max(longest, place - start);
       start = place + 1;
     }
@@ -82,7 +80,7 @@ void InputBox::Insert(const QString& text) {
   qsizetype piece = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (IsLineBreak(c)) {
+    if (BreaksLine(c)) {
       rows_in_paragraph = 0;
       if (cut) rows.BeginsRow(text, i);
       if (in_continuation) {
@@ -157,8 +155,10 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
 void InputBox::StepOverCut(const QKeyEvent& key) {
   const bool selects =
       key.matches(QKeySequence::SelectPreviousChar) || key.matches(QKeySequence::SelectNextChar);
-  const bool backward = key.matches(QKeySequence::Backspace) ||
-                        key.matches(QKeySequence::MoveToPreviousChar) ||
+  // Backspace as the text control itself takes it: with or without Shift.
+  const bool backspace =
+      key.key() == Qt::Key_Backspace && (key.modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+  const bool backward = backspace || key.matches(QKeySequence::MoveToPreviousChar) ||
                         key.matches(QKeySequence::SelectPreviousChar);
   const bool forward = key.matches(QKeySequence::Delete) ||
                        key.matches(QKeySequence::MoveToNextChar) ||

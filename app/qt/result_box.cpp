@@ -81,7 +81,7 @@ void ResultBox::ShowNextPiece() {
     piece.reserve(text.size() + text.size() / 512 + 1);
     for (qsizetype i = 0; i < text.size(); ++i) {
       const QChar c = text[i];
-      if (c == u'\n') rows_in_paragraph_ = 0;
+      if (BreaksLine(c)) rows_in_paragraph_ = 0;
       if (rows_->BeginsRow(text, i) && ++rows_in_paragraph_ % kRowsPerBlock == 0) {
         inserted_breaks_.push_back(base + static_cast<int>(piece.size()));
         piece += u'\n';
