@@ -1,5 +1,6 @@
-// Writing a large byte list into a shown read-only box and painting it: byte lists of 100 KB
-// and 1 MB of data (about 0.36 MB and 3.6 MB of text). Needs a display (offscreen will do).
+// Writing a large byte list into a shown read-only box until the box has taken all of it in
+// and painted it: byte lists of 100 KB, 1 MB and 4 MB of data (about 0.36 MB, 3.6 MB and
+// 15 MB of text). Needs a display (offscreen will do).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <random>
 
 #include "app/qt/main_window.hpp"
+#include "app/qt/result_box.hpp"
 #include "core/result_formats.hpp"
 
 namespace {
@@ -26,11 +28,11 @@ void BM_WriteByteListIntoShownBox(benchmark::State& state) {
   strcrypt::app::qt::MainWindow window(definition, QString(), {});
   window.ShowCentred();
   QCoreApplication::processEvents();
-  auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("编辑框4"));
+  auto* box = window.findChild<strcrypt::app::qt::ResultBox*>(QStringLiteral("编辑框4"));
   for (auto _ : state) {
     window.WriteText("编辑框4", list);
     box->viewport()->repaint();
-    QCoreApplication::processEvents();
+    while (!box->IsFilled()) QCoreApplication::processEvents();
     state.PauseTiming();
     window.WriteText("编辑框4", strcrypt::Text());
     QCoreApplication::processEvents();
@@ -70,6 +72,7 @@ BENCHMARK(BM_PasteOneLineIntoInputBox)
 BENCHMARK(BM_WriteByteListIntoShownBox)
     ->Arg(100 << 10)
     ->Arg(1 << 20)
+    ->Arg(4 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

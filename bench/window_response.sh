@@ -13,7 +13,8 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec "$(dirname "$0")/../scripts/with-display" "$0" "$@"
 fi
 qt_gui=$(readlink -f "$1")
-win32_gui=$(readlink -f "$2")
+win32_gui=$(readlink -f "$2")  # unused, and may name nothing, when only the Qt window runs
+windows=${STRCRYPT_BENCH_WINDOWS:-win32 qt}
 probe=$(readlink -f "$3")
 runs=${4:-3}
 timeout_s=${STRCRYPT_BENCH_TIMEOUT:-300}
@@ -27,13 +28,15 @@ results=$(mktemp)
 app=
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
+  [[ $windows == *win32* ]] && wineserver -k 2>/dev/null
   rm -rf "$WINEPREFIX" "$results"
 }
 trap cleanup EXIT
-wine wineboot -i >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-wineserver -w
+if [[ $windows == *win32* ]]; then
+  wine wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  wineserver -w
+fi
 
 window=
 origin_x=0
@@ -115,7 +118,7 @@ measure() {  # KIND CASE SIZE -> appends "CASE KIND shown_ms unanswered_ms" to t
 cases=${STRCRYPT_BENCH_CASES:-"encrypt:1048576 paste:102400 paste:1048576"}
 for ((round = 0; round < runs; round++)); do
   for item in $cases; do
-    for kind in ${STRCRYPT_BENCH_WINDOWS:-win32 qt}; do
+    for kind in $windows; do
       measure "$kind" "${item%%:*}" "${item##*:}"
     done
   done

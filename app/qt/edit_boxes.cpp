@@ -7,6 +7,7 @@
 #include <QStyleOptionFrame>
 #include <QTextOption>
 
+#include "app/qt/gbk_text.hpp"
 #include "app/qt/input_box.hpp"
 #include "app/qt/result_box.hpp"
 
@@ -121,22 +122,20 @@ void GrowToOneTextLine(QWidget& box) {
   if (box.height() < needed) box.resize(box.width(), needed);
 }
 
-QString BoxText(const QWidget& box) {
-  if (const auto* result = qobject_cast<const ResultBox*>(&box)) return result->Text();
-  if (const auto* line = qobject_cast<const QLineEdit*>(&box)) return line->text();
-  if (const auto* lines = qobject_cast<const QPlainTextEdit*>(&box)) return lines->toPlainText();
+Text BoxText(const QWidget& box) {
+  if (const auto* result = qobject_cast<const ResultBox*>(&box)) return result->GbkText();
+  if (const auto* input = qobject_cast<const InputBox*>(&box)) return ToGbkText(input->Text());
+  if (const auto* line = qobject_cast<const QLineEdit*>(&box)) return ToGbkText(line->text());
   return {};
 }
 
-void SetBoxText(QWidget& box, const QString& text) {
+void SetBoxText(QWidget& box, const Text& text) {
   if (auto* result = qobject_cast<ResultBox*>(&box)) {
     result->SetText(text);
   } else if (auto* input = qobject_cast<InputBox*>(&box)) {
-    input->SetText(text);
+    input->SetText(FromGbk(text.View()));
   } else if (auto* line = qobject_cast<QLineEdit*>(&box)) {
-    line->setText(text);
-  } else if (auto* lines = qobject_cast<QPlainTextEdit*>(&box)) {
-    lines->setPlainText(text);
+    line->setText(FromGbk(text.View()));
   }
 }
 

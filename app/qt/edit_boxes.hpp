@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/values.hpp"
+
 namespace strcrypt::app::qt {
 
 // A multi-line box: wraps at its right edge, vertical scroll bar only, Tab moves the focus,
@@ -13,7 +15,8 @@ QWidget* CreateSingleLineBox(QWidget* parent);
 // Makes a single-line box at least one text line plus its frame high, growing downward.
 void GrowToOneTextLine(QWidget& box);
 
-QString BoxText(const QWidget& box);
-void SetBoxText(QWidget& box, const QString& text);
+// The text of a box, and its replacement, as GBK: the boxes convert at their edge.
+Text BoxText(const QWidget& box);
+void SetBoxText(QWidget& box, const Text& text);
 
 }  // namespace strcrypt::app::qt

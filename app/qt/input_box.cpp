@@ -1,18 +1,25 @@
 #include "app/qt/input_box.hpp"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextOption>
 #include <algorithm>
 
+#include "app/qt/display_rows.hpp"
+
 namespace strcrypt::app::qt {
 namespace {
+
+// Marks a paragraph that continues the line of the one before it.
+constexpr int kContinuesLineProperty = QTextFormat::UserProperty + 1;
 
 qsizetype LongestLine(QStringView text) {
   qsizetype longest = 0;
   qsizetype start = 0;
   for (qsizetype place = 0; place <= text.size(); ++place) {
-    if (place == text.size() || text[place] == u'\n' || text[place] == QChar::ParagraphSeparator) {
+    if (place == text.size() || BreaksLine(text[place])) {
       longest = std::max(longest, place - start);
       start = place + 1;
     }
@@ -25,40 +32,164 @@ qsizetype LongestLine(QStringView text) {
 InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent) {
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   // Typing that makes a line long, or deleting a long one, switches the wrap once the edit
-  // is done; only what a paste or a write brings in has to be decided before the layout.
+  // is done; what a paste or a write brings in is decided before the layout.
   connect(document(), &QTextDocument::contentsChanged, this, [this] { WrapForWholeText(); });
 }
 
+bool InputBox::ContinuesLine(const QTextBlock& block) {
+  return block.blockFormat().boolProperty(kContinuesLineProperty);
+}
+
 void InputBox::SetText(const QString& text) {
-  WrapFor(LongestLine(text));
-  setPlainText(text);
+  // A write replaces the text and its history, as setPlainText does.
+  const bool undo = isUndoRedoEnabled();
+  setUndoRedoEnabled(false);
+  setPlainText(QString());
+  Insert(text);
+  moveCursor(QTextCursor::Start);
+  setUndoRedoEnabled(undo);
 }
 
 void InputBox::insertFromMimeData(const QMimeData* source) {
-  if (source != nullptr && source->hasText()) {
-    // The pasted text joins the line the caret is in.
-    WrapFor(LongestLine(source->text()) + textCursor().block().length());
-  }
-  QPlainTextEdit::insertFromMimeData(source);
+  if (source == nullptr || !source->hasText()) return;
+  Insert(source->text());
+  ensureCursorVisible();
 }
 
-void InputBox::WrapFor(qsizetype longest_line) {
-  const auto wanted = longest_line > kLongestWordWrappedLine
-                          ? QTextOption::WrapAnywhere
-                          : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  if (wordWrapMode() != wanted) setWordWrapMode(wanted);
+void InputBox::Insert(const QString& text) {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  // The inserted text joins the line the caret is in, whose paragraph begins a row.
+  const QString before = cursor.block().text().left(cursor.positionInBlock());
+  const bool cut = LongestLine(text) + cursor.block().length() > kLongestWordWrappedLine;
+  if (cut) setWordWrapMode(QTextOption::WrapAnywhere);
+  DisplayRows rows(*this);
+  int rows_in_paragraph = 0;
+  for (qsizetype i = 0; cut && i < before.size(); ++i) {
+    rows_in_paragraph += rows.BeginsRow(before, i) ? 1 : 0;
+  }
+
+  QTextBlockFormat line_start = cursor.blockFormat();
+  line_start.clearProperty(kContinuesLineProperty);
+  QTextBlockFormat continuation = line_start;
+  continuation.setProperty(kContinuesLineProperty, true);
+  // insertText breaks lines itself, into paragraphs formatted as the caret's: those breaks
+  // are only left to it while the caret's paragraph begins a line.
+  bool in_continuation = ContinuesLine(cursor.block());
+  qsizetype piece = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (BreaksLine(c)) {
+      rows_in_paragraph = 0;
+      if (cut) rows.BeginsRow(text, i);
+      if (in_continuation) {
+        cursor.insertText(text.sliced(piece, i - piece));
+        cursor.insertBlock(line_start);
+        in_continuation = false;
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        piece = i + 1;
+      }
+    } else if (cut && rows.BeginsRow(text, i) && ++rows_in_paragraph % kRowsPerParagraph == 0) {
+      cursor.insertText(text.sliced(piece, i - piece));
+      cursor.insertBlock(continuation);
+      in_continuation = true;
+      piece = i;
+    }
+  }
+  cursor.insertText(text.sliced(piece));
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+}
+
+QString InputBox::TextBetween(int from, int to) const {
+  const QString plain = toPlainText();
+  // Formats stay in the document once used: without the mark among them there is no cut.
+  const QList<QTextFormat> formats = document()->allFormats();
+  if (std::none_of(formats.begin(), formats.end(), [](const QTextFormat& format) {
+        return format.hasProperty(kContinuesLineProperty);
+      })) {
+    return plain.mid(from, to - from);
+  }
+  QString text;
+  text.reserve(to - from);
+  int copied = from;
+  for (QTextBlock block = document()->findBlock(from).next();
+       block.isValid() && block.position() <= to; block = block.next()) {
+    if (!ContinuesLine(block)) continue;
+    const int cut = block.position() - 1;  // the paragraph break before the block
+    text += QStringView(plain).sliced(copied, cut - copied);
+    copied = cut + 1;
+  }
+  text += QStringView(plain).sliced(copied, to - copied);
+  return text;
+}
+
+QMimeData* InputBox::createMimeDataFromSelection() const {
+  const QTextCursor cursor = textCursor();
+  auto* mime = new QMimeData;
+  mime->setText(TextBetween(cursor.selectionStart(), cursor.selectionEnd()));
+  return mime;
+}
+
+void InputBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+      // A typed line break begins a line, even where the caret's paragraph continues one.
+      QTextCursor cursor = textCursor();
+      cursor.beginEditBlock();
+      cursor.removeSelectedText();
+      QTextBlockFormat line_start = cursor.blockFormat();
+      line_start.clearProperty(kContinuesLineProperty);
+      cursor.insertBlock(line_start);
+      cursor.endEditBlock();
+      setTextCursor(cursor);
+      ensureCursorVisible();
+      return;
+    }
+  }
+  StepOverCut(*event);
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void InputBox::StepOverCut(const QKeyEvent& key) {
+  const bool selects =
+      key.matches(QKeySequence::SelectPreviousChar) || key.matches(QKeySequence::SelectNextChar);
+  // Backspace as the text control itself takes it: with or without Shift.
+  const bool backspace =
+      key.key() == Qt::Key_Backspace && (key.modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+  const bool backward = backspace || key.matches(QKeySequence::MoveToPreviousChar) ||
+                        key.matches(QKeySequence::SelectPreviousChar);
+  const bool forward = key.matches(QKeySequence::Delete) ||
+                       key.matches(QKeySequence::MoveToNextChar) ||
+                       key.matches(QKeySequence::SelectNextChar);
+  QTextCursor cursor = textCursor();
+  // With a selection, deleting takes the selection and moving collapses it: nothing to step.
+  if ((!backward && !forward) || (cursor.hasSelection() && !selects)) return;
+  const auto mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+  if (backward && cursor.atBlockStart() && ContinuesLine(cursor.block())) {
+    cursor.setPosition(cursor.position() - 1, mode);
+  } else if (forward && cursor.atBlockEnd() && ContinuesLine(cursor.block().next())) {
+    cursor.setPosition(cursor.position() + 1, mode);
+  } else {
+    return;
+  }
+  setTextCursor(cursor);
 }
 
 void InputBox::WrapForWholeText() {
   // A whole document shorter than the limit cannot hold a longer line; longer documents are
-  // only scanned block by block, without touching their text.
-  qsizetype longest = 0;
+  // only scanned paragraph by paragraph, without touching their text.
+  bool anywhere = false;
   if (document()->characterCount() > kLongestWordWrappedLine) {
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-      longest = std::max<qsizetype>(longest, block.length());
+    for (QTextBlock block = document()->begin(); block.isValid() && !anywhere;
+         block = block.next()) {
+      anywhere = block.length() > kLongestWordWrappedLine || ContinuesLine(block);
     }
   }
-  WrapFor(longest);
+  const auto wanted =
+      anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (wordWrapMode() != wanted) setWordWrapMode(wanted);
 }
 
 }  // namespace strcrypt::app::qt

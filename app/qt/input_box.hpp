@@ -3,12 +3,18 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+class QTextBlock;
+class QTextCursor;
+
 namespace strcrypt::app::qt {
 
-// The editable multi-line box. Qt wraps a paragraph at word boundaries in time that grows
-// with the square of its length when the paragraph has no break opportunity (a pasted
-// byte list, a long token): a 3 MB one-line paste froze the window for minutes. A box that
-// holds such a line wraps anywhere instead, which Qt does in linear time; ordinary text
+// The editable multi-line box. Qt lays out and wraps a paragraph as a whole, in time that
+// grows with its length or, at word boundaries without a break opportunity (a pasted byte
+// list, a long token), with its square: a 4 MB one-line paste kept the window busy for
+// seconds. A line longer than kLongestWordWrappedLine that comes in by a paste or a write is
+// cut into paragraphs of whole display rows (DisplayRows); the paragraph after such a cut
+// is marked as continuing the line, and the box reads and copies the text without the cut.
+// A box that holds such a line wraps anywhere, which Qt does in linear time; ordinary text
 // keeps wrapping at word boundaries. Wrapping stays a matter of display only.
 class InputBox : public QPlainTextEdit {
   Q_OBJECT
@@ -20,13 +26,22 @@ class InputBox : public QPlainTextEdit {
   explicit InputBox(QWidget* parent);
 
   void SetText(const QString& text);
+  // The text as the user typed it, without the box's own cuts.
+  QString Text() const { return TextBetween(0, document()->characterCount() - 1); }
 
  protected:
   void insertFromMimeData(const QMimeData* source) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // Chooses the wrap for a box about to hold a line of `longest_line` characters.
-  void WrapFor(qsizetype longest_line);
+  static bool ContinuesLine(const QTextBlock& block);
+  // Puts `text` in place of the selection, cutting lines too long to lay out as one.
+  void Insert(const QString& text);
+  QString TextBetween(int from, int to) const;
+  // Steps over a cut next to the caret before a key that deletes or moves by one character,
+  // which then acts on the character beyond it, as the user sees no break there.
+  void StepOverCut(const QKeyEvent& key);
   void WrapForWholeText();
 };
 

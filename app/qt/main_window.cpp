@@ -135,7 +135,7 @@ QWidget* MainWindow::Control(std::string_view name) const {
   return found == controls_.end() ? nullptr : found->second;
 }
 
-Text MainWindow::ReadText(std::string_view box) const { return ToGbkText(BoxText(*Control(box))); }
+Text MainWindow::ReadText(std::string_view box) const { return BoxText(*Control(box)); }
 
 std::int32_t MainWindow::ReadSelection(std::string_view list) const {
   const auto* combo = qobject_cast<const QComboBox*>(Control(list));
@@ -143,7 +143,7 @@ std::int32_t MainWindow::ReadSelection(std::string_view list) const {
 }
 
 void MainWindow::WriteText(std::string_view box, const Text& text) {
-  SetBoxText(*Control(box), FromGbk(text.View()));
+  SetBoxText(*Control(box), text);
 }
 
 void MainWindow::MoveToCentre() {

@@ -1,75 +1,98 @@
 #include "app/qt/result_box.hpp"
 
-#include <QFontMetricsF>
+#include <QElapsedTimer>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <string_view>
+
+#include "app/qt/gbk_text.hpp"
 
 namespace strcrypt::app::qt {
 namespace {
 
-// Lines up to this length are left to Qt's own wrapping, which also breaks at word ends.
-constexpr qsizetype kLongLine = 2048;
+// How long the box fills at one turn of the event loop. Three boxes may fill at once, and
+// the window answers between turns.
+constexpr qint64 kTurnMs = 15;
 
-}  // namespace
+// Lines up to this many bytes are left to Qt's own wrapping, which also breaks at word ends.
+constexpr std::size_t kLongLine = 2048;
 
-ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {}
-
-void ResultBox::SetText(const QString& text) {
-  text_ = text;
-  inserted_breaks_.clear();
-  const QString displayed = Displayed(text);
-  setWordWrapMode(inserted_breaks_.empty() ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                           : QTextOption::WrapAnywhere);
-  setPlainText(displayed);
-}
-
-QString ResultBox::Displayed(const QString& text) {
-  qsizetype longest = 0;
-  for (qsizetype start = 0; start < text.size();) {
-    qsizetype end = text.indexOf(u'\n', start);
-    if (end < 0) end = text.size();
+std::size_t LongestLine(std::string_view text) {
+  std::size_t longest = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
     longest = std::max(longest, end - start);
     start = end + 1;
   }
-  if (longest <= kLongLine) return text;
+  return longest;
+}
 
-  // The width Qt wraps at: the viewport less the document's margins. Blocks end only where a
-  // row ends, so inside a block Qt's own wrapping finds the same rows.
-  const QFontMetricsF metrics(font());
-  const qreal width = viewport()->width() - 2 * document()->documentMargin();
-  QString shown;
-  shown.reserve(text.size() + text.size() / 16);
-  qreal row = 0;
-  int rows = 0;
-  qreal advance_cache[128] = {};
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\n') {
-      shown += c;
-      row = 0;
-      continue;
-    }
-    qreal advance = 0;
-    if (c.unicode() < 128) {
-      qreal& cached = advance_cache[c.unicode()];
-      if (cached == 0) cached = metrics.horizontalAdvance(c);
-      advance = cached;
-    } else if (!c.isLowSurrogate()) {
-      const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-      advance = metrics.horizontalAdvance(text.mid(i, length));
-    }
-    if (row + advance > width && row > 0 && !c.isLowSurrogate()) {
-      row = 0;
-      if (++rows % kRowsPerBlock == 0) {
-        inserted_breaks_.push_back(static_cast<int>(shown.size()));
-        shown += u'\n';
+// Whether a piece of GBK text may end before `byte`: a byte below 0x40 is never the second
+// byte of a character, and the line feed of a CR LF stays with its carriage return.
+bool PieceMayEndBefore(char byte) {
+  return static_cast<unsigned char>(byte) < 0x40 && byte != '\n';
+}
+
+}  // namespace
+
+ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {
+  filling_.setInterval(0);
+  connect(&filling_, &QTimer::timeout, this, [this] { FillForAWhile(); });
+}
+
+void ResultBox::SetText(const strcrypt::Text& text) {
+  filling_.stop();
+  text_ = text;
+  shown_ = 0;
+  inserted_breaks_.clear();
+  rows_in_paragraph_ = 0;
+  rows_.reset();
+  if (LongestLine(text_.View()) > kLongLine) rows_.emplace(*this);
+  setWordWrapMode(rows_ ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setPlainText(QString());
+  // The first piece at once, so that the box shows the start of its text when the action
+  // that wrote it returns; the rest while the window goes on answering.
+  ShowNextPiece();
+  if (!IsFilled()) filling_.start();
+}
+
+void ResultBox::FillForAWhile() {
+  QElapsedTimer turn;
+  turn.start();
+  do {
+    ShowNextPiece();
+  } while (!IsFilled() && !turn.hasExpired(kTurnMs));
+  if (IsFilled()) filling_.stop();
+}
+
+void ResultBox::ShowNextPiece() {
+  const std::string_view gbk = text_.View();
+  std::size_t end = std::min(gbk.size(), shown_ + kPiece);
+  while (end < gbk.size() && !PieceMayEndBefore(gbk[end])) ++end;
+  const QString text = FromGbk(gbk.substr(shown_, end - shown_));
+  QTextCursor cursor(document());
+  cursor.movePosition(QTextCursor::End);
+  if (rows_) {
+    const int base = cursor.position();
+    QString piece;
+    piece.reserve(text.size() + text.size() / 512 + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text[i];
+      if (BreaksLine(c)) rows_in_paragraph_ = 0;
+      if (rows_->BeginsRow(text, i) && ++rows_in_paragraph_ % kRowsPerBlock == 0) {
+        inserted_breaks_.push_back(base + static_cast<int>(piece.size()));
+        piece += u'\n';
       }
+      piece += c;
     }
-    shown += c;
-    row += advance;
+    cursor.insertText(piece);
+  } else {
+    cursor.insertText(text);
   }
-  return shown;
+  shown_ = end;
 }
 
 qsizetype ResultBox::TextPosition(int displayed_position) const {
@@ -81,10 +104,16 @@ qsizetype ResultBox::TextPosition(int displayed_position) const {
 
 QMimeData* ResultBox::createMimeDataFromSelection() const {
   const QTextCursor cursor = textCursor();
+  const QString text = FromGbk(text_.View());
   const qsizetype from = TextPosition(cursor.selectionStart());
-  const qsizetype to = TextPosition(cursor.selectionEnd());
+  qsizetype to = TextPosition(cursor.selectionEnd());
+  // A selection that reaches the end of a box still filling (Select All, or a drag to the
+  // bottom) takes the text to its end, as the box will show it in a moment.
+  if (!IsFilled() && cursor.selectionEnd() == document()->characterCount() - 1) {
+    to = text.size();
+  }
   auto* mime = new QMimeData;
-  mime->setText(text_.mid(from, to - from));
+  mime->setText(text.mid(from, to - from));
   return mime;
 }
 

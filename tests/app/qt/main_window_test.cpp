@@ -11,9 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
+#include <vector>
 
+#include "app/qt/display_rows.hpp"
 #include "app/qt/gbk_text.hpp"
 #include "app/qt/hyperlink.hpp"
+#include "app/qt/input_box.hpp"
 #include "app/qt/result_box.hpp"
 #include "app/window_events.hpp"
 
@@ -205,6 +209,33 @@ INSTANTIATE_TEST_SUITE_P(Controls, ShellKeysFrom,
                            return std::string(param.param.case_name);
                          });
 
+// Puts the caret after `characters` characters of a box that holds one long line, which the
+// box shows in paragraphs: every paragraph break in it is one of the box's cuts.
+void PlaceCaretAfter(QPlainTextEdit& box, int characters) {
+  QTextBlock block = box.document()->begin();
+  while (characters > block.length() - 1 && block.next().isValid()) {
+    characters -= block.length() - 1;
+    block = block.next();
+  }
+  QTextCursor cursor(block);
+  cursor.setPosition(block.position() + characters);
+  box.setTextCursor(cursor);
+}
+
+// Every paragraph of a box but the last lays out into exactly `rows` rows: the cuts fall
+// where the wrap breaks the row anyway, so no row is left short. Gives the paragraphs.
+int ExpectWholeRows(const QPlainTextEdit& box, int rows) {
+  const QTextDocument* document = box.document();
+  int blocks = 0;
+  for (QTextBlock block = document->begin(); block.next().isValid(); block = block.next()) {
+    document->documentLayout()->blockBoundingRect(block);
+    EXPECT_EQ(block.layout()->lineCount(), rows) << block.blockNumber();
+    EXPECT_FALSE(block.text().front().isLowSurrogate()) << block.blockNumber();
+    ++blocks;
+  }
+  return blocks + 1;
+}
+
 TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
   std::string list = "{";
   for (int i = 0; i < 20000; ++i) list += std::to_string(i % 256) + ",";
@@ -212,16 +243,8 @@ TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
   window->WriteText("编辑框4", Text::FromBytes(list));
   auto* box = Control<ResultBox>("编辑框4");
   EXPECT_EQ(window->ReadText("编辑框4").View(), list);
-  // Every block but the last lays out into exactly its rows: the cuts fall where the wrap
-  // breaks anyway, so no row is left short.
-  const QTextDocument* document = box->document();
-  int blocks = 0;
-  for (QTextBlock block = document->begin(); block.next().isValid(); block = block.next()) {
-    document->documentLayout()->blockBoundingRect(block);
-    EXPECT_EQ(block.layout()->lineCount(), ResultBox::kRowsPerBlock) << block.blockNumber();
-    ++blocks;
-  }
-  EXPECT_GT(blocks, 10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
+  EXPECT_GT(ExpectWholeRows(*box, ResultBox::kRowsPerBlock), 10);
   box->setFocus();
   QTest::keySequence(box, QKeySequence::SelectAll);
   QTest::keySequence(box, QKeySequence::Copy);
@@ -237,9 +260,7 @@ TEST_F(MainWindowTest, ALongPastedLineReadsBackExactlyThroughEdits) {
   QTest::keySequence(box, QKeySequence::Paste);
   EXPECT_EQ(window->ReadText("编辑框1"), ToGbkText(line));
   // Typed into the middle, a line break included, and undone: always exactly the text.
-  QTextCursor cursor = box->textCursor();
-  cursor.setPosition(20001);
-  box->setTextCursor(cursor);
+  PlaceCaretAfter(*box, 20001);
   QTest::keyClicks(box, QStringLiteral("ab"));
   QTest::keyClick(box, Qt::Key_Return);
   QTest::keyClick(box, Qt::Key_Backspace);
@@ -253,6 +274,117 @@ TEST_F(MainWindowTest, ALongPastedLineReadsBackExactlyThroughEdits) {
   EXPECT_EQ(window->ReadText("编辑框1"), Text()) << "undone down to the empty box";
   box->redo();
   EXPECT_EQ(window->ReadText("编辑框1"), ToGbkText(line)) << "the paste redone";
+}
+
+TEST_F(MainWindowTest, KeysNextToACutInTheInputBoxActOnTheCharacterBeyondIt) {
+  QString line;
+  while (line.size() < 40000) line += QStringLiteral("12,0,255,");
+  auto* box = Control<InputBox>("编辑框1");
+  box->setFocus();
+  QApplication::clipboard()->setText(line);
+  QTest::keySequence(box, QKeySequence::Paste);
+  EXPECT_GT(ExpectWholeRows(*box, kRowsPerParagraph), 2);
+  const int cut = box->document()->begin().length() - 1;  // text before the first cut
+
+  struct Case {
+    const char* name;
+    bool caret_before_cut;  // else just after it
+    std::function<void()> keys;
+    QString text;      // the box's text afterwards
+    QString selected;  // what a copy then gives, if anything is selected
+  };
+  const std::vector<Case> cases = {
+      {"Backspace",
+       false,
+       [&] { QTest::keyClick(box, Qt::Key_Backspace); },
+       line.left(cut - 1) + line.mid(cut),
+       {}},
+      {"Delete",
+       true,
+       [&] { QTest::keyClick(box, Qt::Key_Delete); },
+       line.left(cut) + line.mid(cut + 1),
+       {}},
+      {"Shift+Left", false, [&] { QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier); }, line,
+       line.mid(cut - 1, 1)},
+      {"Shift+Right", true, [&] { QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier); }, line,
+       line.mid(cut, 1)},
+      {"Left, then typing",
+       false,
+       [&] {
+         QTest::keyClick(box, Qt::Key_Left);
+         QTest::keyClicks(box, "x");
+       },
+       line.left(cut - 1) + u'x' + line.mid(cut - 1),
+       {}},
+      {"Enter",
+       false,
+       [&] { QTest::keyClick(box, Qt::Key_Return); },
+       line.left(cut) + u'\n' + line.mid(cut),
+       {}},
+      {"Lines pasted",
+       false,
+       [&] {
+         QApplication::clipboard()->setText(QStringLiteral("a\nb\n"));
+         QTest::keySequence(box, QKeySequence::Paste);
+       },
+       line.left(cut) + QStringLiteral("a\nb\n") + line.mid(cut),
+       {}},
+  };
+  for (const Case& c : cases) {
+    window->WriteText("编辑框1", ToGbkText(line));
+    const QTextBlock after_cut = box->document()->findBlockByNumber(1);
+    ASSERT_EQ(after_cut.position() - 1, cut) << c.name << ": a write cuts as a paste does";
+    QTextCursor cursor(after_cut);
+    if (c.caret_before_cut) cursor.setPosition(after_cut.position() - 1);
+    box->setTextCursor(cursor);
+    c.keys();
+    EXPECT_EQ(box->Text(), c.text) << c.name;
+    if (!c.selected.isEmpty()) {
+      QTest::keySequence(box, QKeySequence::Copy);
+      EXPECT_EQ(QApplication::clipboard()->text(), c.selected) << c.name;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ALargeResultFillsFromTheEventLoopAndReadsWholeMeanwhile) {
+  // Many pieces: a long line to cut, then lines of GBK (丂 has an ASCII trail byte, 0x40),
+  // and a lone carriage return, which reads back as itself.
+  std::string gbk = "{";
+  QString text = QStringLiteral("{");
+  for (int i = 0; i < 40000; ++i) {
+    const std::string entry = std::to_string(i % 256) + ",";
+    gbk += entry;
+    text += QString::fromStdString(entry);
+  }
+  for (int i = 0; i < 20000; ++i) {
+    gbk += "\r\n\xC4\xE3\x81\x40 line";
+    text += QStringLiteral("\n你丂 line");
+  }
+  gbk += "\rend";
+  text += QStringLiteral("\rend");
+  window->WriteText("编辑框4", Text::FromBytes(gbk));
+  auto* box = Control<ResultBox>("编辑框4");
+  EXPECT_FALSE(box->IsFilled());
+  EXPECT_EQ(window->ReadText("编辑框4").View(), gbk);
+  box->setFocus();
+  QTest::keySequence(box, QKeySequence::SelectAll);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), text) << "all of it, while it fills";
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
+  QTest::keySequence(box, QKeySequence::SelectAll);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), text);
+  // From the first cut to the end of the box.
+  QTextCursor cursor(box->document()->findBlockByNumber(1));
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  box->setTextCursor(cursor);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), text.mid(box->document()->begin().length() - 1));
+  // Written again while full: the new text replaces the old one whole.
+  window->WriteText("编辑框4", Text::FromBytes("{1}"));
+  EXPECT_TRUE(box->IsFilled());
+  EXPECT_EQ(box->toPlainText(), QStringLiteral("{1}"));
 }
 
 TEST_F(MainWindowTest, HyperlinkColoursFollowHoverAndTheLastOpen) {
