@@ -2,7 +2,9 @@
 // (once per byte of the result) and, for comparison, with one that does nothing. All three
 // boxes are written both ways. Prints the median of three runs of each. Not a test: the figures
 // depend on the machine (and on Wine, where it usually runs). Then the time a result box takes
-// to be given the byte list of 1 MB of data (WM_SETTEXT), median of three.
+// to be given the byte list of 1 MB of data (WM_SETTEXT), and the input box a pasted line of
+// 100 KB and 1 MB (WM_PASTE), with the part of it spent cutting the line into rows; medians of
+// three.
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "app/program.hpp"
+#include "app/win32/input_box.hpp"
+#include "app/win32/row_breaks.hpp"
 #include "app/win32/wide_text.hpp"
 #include "app/win32/win32_toolkit.hpp"
 #include "bench/action_hosts.hpp"
@@ -69,6 +73,29 @@ double MedianMilliseconds(Host& host, int runs) {
   return times[times.size() / 2];
 }
 
+template <typename Work>
+double MillisecondsOf(Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  OpenClipboard(owner);
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
 }  // namespace
 
 int main() {
@@ -113,5 +140,25 @@ int main() {
       "%.1f ms\n",
       list.size(), static_cast<long long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0)),
       writes[writes.size() / 2]);
+
+  HWND input = toolkit.Window()->Control("编辑框1");
+  for (const std::size_t size : {std::size_t{100} << 10, std::size_t{1} << 20}) {
+    std::wstring line;
+    while (line.size() < size) line += L"12,0,255,";
+    line.resize(size);
+    PutOnClipboard(input, line);
+    std::vector<double> pastes;
+    std::vector<double> cuts;
+    for (int run = 0; run < kRuns; ++run) {
+      SetWindowTextW(input, L"");
+      pastes.push_back(MillisecondsOf([&] { SendMessageW(input, WM_PASTE, 0, 0); }));
+      cuts.push_back(
+          MillisecondsOf([&] { win32::CutIntoRows(input, line, win32::kLongestUncutLine); }));
+    }
+    std::printf(
+        "%zu-character line pasted into the input box: WM_PASTE %.1f ms, of which cutting into "
+        "rows %.1f ms\n",
+        size, Median(pastes), Median(cuts));
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/qt/gbk_text.hpp"
+#include "codec/gbk_table.hpp"
 
 namespace strcrypt::app::qt {
 namespace {
@@ -30,10 +31,17 @@ std::size_t LongestLine(std::string_view text) {
   return longest;
 }
 
-// Whether a piece of GBK text may end before `byte`: a byte below 0x40 is never the second
-// byte of a character, and the line feed of a CR LF stays with its carriage return.
-bool PieceMayEndBefore(char byte) {
-  return static_cast<unsigned char>(byte) < 0x40 && byte != '\n';
+// Where the piece of `gbk` that starts at `from` ends, about `wanted` bytes on: after a whole
+// character, so that every piece decodes to what the whole text does, and never between the
+// carriage return and the line feed of a line break.
+std::size_t PieceEnd(std::string_view gbk, std::size_t from, std::size_t wanted) {
+  const auto* const start = reinterpret_cast<const unsigned char*>(gbk.data());
+  const auto* const end = start + gbk.size();
+  const auto* const limit = start + std::min(gbk.size(), from + wanted);
+  const auto* at = start + from;
+  while (at < limit) at += *at < 0x80 ? 1 : ReadGbkAboveAscii(at, end).size;
+  if (at > start && at < end && *at == '\n' && at[-1] == '\r') ++at;
+  return static_cast<std::size_t>(at - start);
 }
 
 }  // namespace
@@ -70,8 +78,7 @@ void ResultBox::FillForAWhile() {
 
 void ResultBox::ShowNextPiece() {
   const std::string_view gbk = text_.View();
-  std::size_t end = std::min(gbk.size(), shown_ + kPiece);
-  while (end < gbk.size() && !PieceMayEndBefore(gbk[end])) ++end;
+  const std::size_t end = PieceEnd(gbk, shown_, kPiece);
   const QString text = FromGbk(gbk.substr(shown_, end - shown_));
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);

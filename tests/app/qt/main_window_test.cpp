@@ -387,6 +387,22 @@ TEST_F(MainWindowTest, ALargeResultFillsFromTheEventLoopAndReadsWholeMeanwhile) 
   EXPECT_EQ(box->toPlainText(), QStringLiteral("{1}"));
 }
 
+TEST_F(MainWindowTest, AResultWithoutAsciiFillsInPiecesThatDecodeAsTheWholeDoes) {
+  // Only two-byte characters, and a byte that starts none (0xFF) now and then, which moves
+  // the pairs to odd places: a piece may end only after a whole character.
+  std::string gbk;
+  QString text;
+  for (int i = 0; i < 60000; ++i) {
+    gbk += "\xC4\xE3\xBA\xC3\xFF";
+    text += QStringLiteral("你好\uFFFD");
+  }
+  window->WriteText("编辑框3", Text::FromBytes(gbk));
+  auto* box = Control<ResultBox>("编辑框3");
+  EXPECT_FALSE(box->IsFilled()) << "filled in pieces, not all at once";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
+  EXPECT_EQ(box->toPlainText(), text);
+}
+
 TEST_F(MainWindowTest, HyperlinkColoursFollowHoverAndTheLastOpen) {
   auto* link = Control<Hyperlink>("超级链接框1");
   EXPECT_EQ(link->focusPolicy(), Qt::NoFocus);
