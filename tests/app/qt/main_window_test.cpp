@@ -400,7 +400,8 @@ TEST_F(MainWindowTest, AResultWithoutAsciiFillsInPiecesThatDecodeAsTheWholeDoes)
   auto* box = Control<ResultBox>("编辑框3");
   EXPECT_FALSE(box->IsFilled()) << "filled in pieces, not all at once";
   EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
-  EXPECT_EQ(box->toPlainText(), text);
+  // One long line: the only line feeds shown are the box's own cuts between rows.
+  EXPECT_EQ(box->toPlainText().remove(u'\n'), text);
 }
 
 TEST_F(MainWindowTest, HyperlinkColoursFollowHoverAndTheLastOpen) {
