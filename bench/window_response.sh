@@ -124,7 +124,8 @@ for ((round = 0; round < runs; round++)); do
   done
 done
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+# The median of the numbers read, rounded; "-" when there are none (that window did not run).
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else printf "%.0f\n", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 printf '\n%-22s %16s %16s %8s %22s %22s\n' "case" "Win32 (Wine) ms" "Qt ms" "ratio" \
   "Win32 unanswered ms" "Qt unanswered ms"
 for item in $cases; do
@@ -133,6 +134,8 @@ for item in $cases; do
   q=$(awk -v c="$name" '$1 == c && $2 == "qt" { print ($3 == "timeout" ? 1e12 : $3) }' "$results" | median)
   wp=$(awk -v c="$name" '$1 == c && $2 == "win32" { print $NF }' "$results" | median)
   qp=$(awk -v c="$name" '$1 == c && $2 == "qt" { print $NF }' "$results" | median)
-  printf '%-22s %16.0f %16.0f %7.1fx %22.0f %22.0f\n' "$name" "$w" "$q" "$(awk -v a="$w" -v b="$q" 'BEGIN { print a / b }')" "$wp" "$qp"
+  ratio=-
+  [[ $w != - && $q != - ]] && ratio=$(awk -v a="$w" -v b="$q" 'BEGIN { printf "%.1fx", a / b }')
+  printf '%-22s %16s %16s %8s %22s %22s\n' "$name" "$w" "$q" "$ratio" "$wp" "$qp"
 done
 echo "(median of $runs alternating rounds; timeout counts as 1e12; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
