@@ -56,10 +56,21 @@ void InputBox::insertFromMimeData(const QMimeData* source) {
   ensureCursorVisible();
 }
 
+bool InputBox::AtCut(const QTextCursor& cursor) {
+  return cursor.atBlockStart() && ContinuesLine(cursor.block());
+}
+
+void InputBox::PastCut(QTextCursor& cursor) {
+  if (!cursor.hasSelection() && cursor.atBlockEnd() && ContinuesLine(cursor.block().next())) {
+    cursor.movePosition(QTextCursor::NextBlock);
+  }
+}
+
 void InputBox::Insert(const QString& text) {
   QTextCursor cursor = textCursor();
   cursor.beginEditBlock();
   cursor.removeSelectedText();
+  PastCut(cursor);
   // The inserted text joins the line the caret is in, whose paragraph begins a row.
   const QString before = cursor.block().text().left(cursor.positionInBlock());
   const bool cut = LongestLine(text) + cursor.block().length() > kLongestWordWrappedLine;
@@ -135,20 +146,32 @@ QMimeData* InputBox::createMimeDataFromSelection() const {
 void InputBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-      // A typed line break begins a line, even where the caret's paragraph continues one.
+      // A typed line break begins a line, even where the caret's paragraph continues one. At
+      // one of the box's cuts it takes the cut's place: the line ends where the row did.
       QTextCursor cursor = textCursor();
       cursor.beginEditBlock();
       cursor.removeSelectedText();
+      PastCut(cursor);
       QTextBlockFormat line_start = cursor.blockFormat();
       line_start.clearProperty(kContinuesLineProperty);
-      cursor.insertBlock(line_start);
+      if (AtCut(cursor)) {
+        cursor.setBlockFormat(line_start);
+      } else {
+        cursor.insertBlock(line_start);
+      }
       cursor.endEditBlock();
       setTextCursor(cursor);
       ensureCursorVisible();
       return;
     }
   }
-  StepOverCut(*event);
+  if (!event->text().isEmpty() && event->text().front().isPrint()) {
+    QTextCursor cursor = textCursor();
+    PastCut(cursor);
+    setTextCursor(cursor);
+  } else {
+    StepOverCut(*event);
+  }
   QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -167,7 +190,7 @@ void InputBox::StepOverCut(const QKeyEvent& key) {
   // With a selection, deleting takes the selection and moving collapses it: nothing to step.
   if ((!backward && !forward) || (cursor.hasSelection() && !selects)) return;
   const auto mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-  if (backward && cursor.atBlockStart() && ContinuesLine(cursor.block())) {
+  if (backward && AtCut(cursor)) {
     cursor.setPosition(cursor.position() - 1, mode);
   } else if (forward && cursor.atBlockEnd() && ContinuesLine(cursor.block().next())) {
     cursor.setPosition(cursor.position() + 1, mode);

@@ -36,6 +36,12 @@ class InputBox : public QPlainTextEdit {
 
  private:
   static bool ContinuesLine(const QTextBlock& block);
+  // Whether `cursor` stands at one of the box's cuts, at the start of the paragraph after it.
+  static bool AtCut(const QTextCursor& cursor);
+  // A caret at the end of a paragraph that a cut ends goes to the start of the next one, where
+  // the text it stands before is shown: what is typed or pasted there then flows on from the
+  // full row before the cut, as it would at a row that wrapped.
+  static void PastCut(QTextCursor& cursor);
   // Puts `text` in place of the selection, cutting lines too long to lay out as one.
   void Insert(const QString& text);
   QString TextBetween(int from, int to) const;

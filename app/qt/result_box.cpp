@@ -64,6 +64,9 @@ void ResultBox::SetText(const strcrypt::Text& text) {
   // The first piece at once, so that the box shows the start of its text when the action
   // that wrote it returns; the rest while the window goes on answering.
   ShowNextPiece();
+  // The caret, at the end of the empty box, went along with the piece; it belongs at the
+  // start, where it stays while the rest is added behind it.
+  moveCursor(QTextCursor::Start);
   if (!IsFilled()) filling_.start();
 }
 
@@ -79,7 +82,10 @@ void ResultBox::FillForAWhile() {
 void ResultBox::ShowNextPiece() {
   const std::string_view gbk = text_.View();
   const std::size_t end = PieceEnd(gbk, shown_, kPiece);
-  const QString text = FromGbk(gbk.substr(shown_, end - shown_));
+  QString text = FromGbk(gbk.substr(shown_, end - shown_));
+  // A carriage return of its own is a paragraph break on screen, as it is in the text, one
+  // position: standing before a line break, it would join it into one.
+  text.replace(u'\r', QChar::ParagraphSeparator);
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
   if (rows_) {

@@ -292,6 +292,9 @@ TEST_F(MainWindowTest, KeysNextToACutInTheInputBoxActOnTheCharacterBeyondIt) {
     std::function<void()> keys;
     QString text;      // the box's text afterwards
     QString selected;  // what a copy then gives, if anything is selected
+    // Whether an "x" typed at the cut must show at the start of the paragraph after it, so
+    // that the row before the cut stays whole and no line break shows that the text lacks.
+    bool x_shown_after_cut = false;
   };
   const std::vector<Case> cases = {
       {"Backspace",
@@ -316,11 +319,30 @@ TEST_F(MainWindowTest, KeysNextToACutInTheInputBoxActOnTheCharacterBeyondIt) {
        },
        line.left(cut - 1) + u'x' + line.mid(cut - 1),
        {}},
-      {"Enter",
+      {"Typing before the cut",
+       true,
+       [&] { QTest::keyClicks(box, "x"); },
+       line.left(cut) + u'x' + line.mid(cut),
+       {},
+       true},
+      {"Enter before the cut, then typing",
+       true,
+       [&] {
+         QTest::keyClick(box, Qt::Key_Return);
+         QTest::keyClicks(box, "x");
+       },
+       line.left(cut) + QStringLiteral("\nx") + line.mid(cut),
+       {},
+       true},
+      {"Enter after the cut, then typing",
        false,
-       [&] { QTest::keyClick(box, Qt::Key_Return); },
-       line.left(cut) + u'\n' + line.mid(cut),
-       {}},
+       [&] {
+         QTest::keyClick(box, Qt::Key_Return);
+         QTest::keyClicks(box, "x");
+       },
+       line.left(cut) + QStringLiteral("\nx") + line.mid(cut),
+       {},
+       true},
       {"Lines pasted",
        false,
        [&] {
@@ -339,6 +361,11 @@ TEST_F(MainWindowTest, KeysNextToACutInTheInputBoxActOnTheCharacterBeyondIt) {
     box->setTextCursor(cursor);
     c.keys();
     EXPECT_EQ(box->Text(), c.text) << c.name;
+    if (c.x_shown_after_cut) {
+      const QTextBlock shown = box->textCursor().block();
+      EXPECT_EQ(shown.previous().text(), line.left(cut)) << c.name;
+      EXPECT_TRUE(shown.text().startsWith(u'x' + line.mid(cut, 9))) << c.name;
+    }
     if (!c.selected.isEmpty()) {
       QTest::keySequence(box, QKeySequence::Copy);
       EXPECT_EQ(QApplication::clipboard()->text(), c.selected) << c.name;
@@ -402,6 +429,25 @@ TEST_F(MainWindowTest, AResultWithoutAsciiFillsInPiecesThatDecodeAsTheWholeDoes)
   EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
   // One long line: the only line feeds shown are the box's own cuts between rows.
   EXPECT_EQ(box->toPlainText().remove(u'\n'), text);
+}
+
+TEST_F(MainWindowTest, AResultBoxKeepsTheCaretAtTheStartAndCopiesExactlyAfterALoneReturn) {
+  auto* box = Control<ResultBox>("编辑框3");
+  // A carriage return before a line break: two positions on screen, as in the text.
+  window->WriteText("编辑框3", Text::FromBytes("a\r\r\nbcdef"));
+  QTextCursor cursor(box->document());
+  cursor.setPosition(6);
+  cursor.setPosition(8, QTextCursor::KeepAnchor);
+  box->setTextCursor(cursor);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ef"));
+
+  std::string many_pieces;
+  while (many_pieces.size() < 4 * ResultBox::kPiece) many_pieces += "line\r\n";
+  window->WriteText("编辑框3", Text::FromBytes(many_pieces));
+  EXPECT_EQ(box->textCursor().position(), 0) << "right after the write";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
+  EXPECT_EQ(box->textCursor().position(), 0) << "once filled";
 }
 
 TEST_F(MainWindowTest, HyperlinkColoursFollowHoverAndTheLastOpen) {
