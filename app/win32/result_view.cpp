@@ -462,8 +462,13 @@ void PaintFrame(HWND view, const ViewState& state, HRGN region) {
   HRGN inside = CreateRectRgn(outer.left + edge_x, outer.top + edge_y, outer.right - edge_x,
                               outer.bottom - edge_y);
   if (region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
+  // The frame only: the client area keeps the rows drawn there.
+  RECT client = ClientArea(view);
+  MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -outer.left, -outer.top);
   OffsetRect(&outer, -outer.left, -outer.top);
   HDC dc = GetWindowDC(view);
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
   if (IsThemeBackgroundPartiallyTransparent(state.theme, EP_EDITTEXT, ETS_READONLY) != FALSE) {
     DrawThemeParentBackground(view, dc, &outer);
   }
@@ -665,7 +670,7 @@ LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM
       return 0;
     }
     case EM_POSFROMCHAR: {
-      if (wparam > state.text.size()) return -1;
+      if (wparam >= state.text.size()) return -1;  // past the last character, as the edit box
       const std::size_t row = state.layout.RowOf(wparam);
       const long long y = (static_cast<long long>(row) - static_cast<long long>(state.top)) *
                           state.layout.LineHeight();
@@ -681,17 +686,29 @@ LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM
       return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
     }
     case EM_LINEFROMCHAR:
-      return static_cast<LRESULT>(
-          static_cast<int>(wparam) < 0
-              ? CaretRow(state)
-              : state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size())));
+      // -1: the row of the caret, or of the selection's start when there is one.
+      if (static_cast<int>(wparam) >= 0) {
+        return static_cast<LRESULT>(
+            state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size())));
+      }
+      return static_cast<LRESULT>(state.anchor == state.caret
+                                      ? CaretRow(state)
+                                      : state.layout.RowOf(SelectionStart(state)));
     case EM_LINELENGTH: {
-      const std::size_t row =
-          static_cast<int>(wparam) < 0
-              ? CaretRow(state)
-              : state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size()));
-      return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) -
-                                  state.layout.RowStart(row));
+      if (static_cast<int>(wparam) >= 0 || state.anchor == state.caret) {
+        const std::size_t row =
+            static_cast<int>(wparam) < 0
+                ? CaretRow(state)
+                : state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size()));
+        return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) -
+                                    state.layout.RowStart(row));
+      }
+      // -1 with a selection: the characters left unselected on the rows it touches.
+      const std::size_t from = SelectionStart(state);
+      const std::size_t to = SelectionEnd(state);
+      const std::size_t first = state.layout.RowStart(state.layout.RowOf(from));
+      const std::size_t last_end = state.layout.RowEnd(state.text, state.layout.RowOf(to));
+      return static_cast<LRESULT>((from - first) + (last_end > to ? last_end - to : 0));
     }
     default:
       break;

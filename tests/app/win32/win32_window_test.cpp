@@ -641,6 +641,14 @@ int RowHeight(HWND box) {
   return PointOf(box, RowStart(box, 1)).y - PointOf(box, RowStart(box, 0)).y;
 }
 
+// The row the caret is shown in: at the end of a wrapped row or at the start of the next,
+// which is the same place in the text.
+LRESULT ShownCaretRow(HWND box) {
+  POINT caret{};
+  GetCaretPos(&caret);
+  return SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0) + caret.y / RowHeight(box);
+}
+
 TEST_F(Win32Window, ResultsAreShownInRowsAndReadAndCopiedExactly) {
   HWND box = Control("编辑框2");
   for (const std::wstring& text : {LongListLine(), ManyLines()}) {
@@ -760,13 +768,17 @@ TEST_F(Win32Window, ResultBoxKeysMoveTheCaretShiftSelectsAndCtrlCCopies) {
   EXPECT_EQ(ClipboardText(shell.Window()), text.substr(0, to));
   Key(box, VK_END, true);
   EXPECT_EQ(SelectionOf(box), Selection(0, RowStart(box, 2)));
-  EXPECT_EQ(SendMessageW(box, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1)
+  EXPECT_EQ(ShownCaretRow(box), 1)
       << "shown at the end of the wrapped row, not at the start of the next";
+  EXPECT_EQ(SendMessageW(box, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 0)
+      << "the row where the selection starts, as the edit box says";
+  EXPECT_EQ(SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(-1), 0),
+            static_cast<LRESULT>(RowStart(box, 3) - RowStart(box, 2)))
+      << "what the selection leaves of the rows it touches";
   Key(box, VK_LEFT);
   EXPECT_EQ(SelectionOf(box), Selection(0, 0)) << "Left ends the selection at its start";
   Key(box, VK_NEXT);
-  EXPECT_EQ(SendMessageW(box, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0),
-            static_cast<LRESULT>(bar.nPage));
+  EXPECT_EQ(ShownCaretRow(box), static_cast<LRESULT>(bar.nPage));
   Key(box, 'A', false, true);
   EXPECT_EQ(SelectionOf(box), Selection(0, text.size()));
   Key(box, VK_INSERT, false, true);
@@ -894,7 +906,8 @@ TEST_F(Win32Window, ResultScrollRangeCoversEveryRowAndTheEndShowsTheLastRow) {
   // The last row, wider than the others, is painted in the last place in sight.
   const Painted painted = PaintedClient(box);
   const LONG narrow = PointOf(box, text.size() - 12).x + 4;
-  const LONG wide = PointOf(box, text.size()).x;
+  EXPECT_EQ(SendMessageW(box, EM_POSFROMCHAR, text.size(), 0), -1) << "past the last character";
+  const LONG wide = PointOf(box, text.size() - 1).x + RowHeight(box);
   const LONG last = static_cast<LONG>(rows - 1 - top) * height;
   EXPECT_TRUE(painted.HasInk({narrow, last, wide, last + height}));
   EXPECT_FALSE(painted.HasInk({narrow, 0, wide, last})) << "only the last row is that wide";
