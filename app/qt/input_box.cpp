@@ -177,15 +177,20 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
 
 void InputBox::StepOverCut(const QKeyEvent& key) {
   const bool selects =
-      key.matches(QKeySequence::SelectPreviousChar) || key.matches(QKeySequence::SelectNextChar);
+      key.matches(QKeySequence::SelectPreviousChar) || key.matches(QKeySequence::SelectNextChar) ||
+      key.matches(QKeySequence::SelectPreviousWord) || key.matches(QKeySequence::SelectNextWord);
   // Backspace as the text control itself takes it: with or without Shift.
   const bool backspace =
       key.key() == Qt::Key_Backspace && (key.modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
   const bool backward = backspace || key.matches(QKeySequence::MoveToPreviousChar) ||
-                        key.matches(QKeySequence::SelectPreviousChar);
-  const bool forward = key.matches(QKeySequence::Delete) ||
-                       key.matches(QKeySequence::MoveToNextChar) ||
-                       key.matches(QKeySequence::SelectNextChar);
+                        key.matches(QKeySequence::SelectPreviousChar) ||
+                        key.matches(QKeySequence::DeleteStartOfWord) ||
+                        key.matches(QKeySequence::MoveToPreviousWord) ||
+                        key.matches(QKeySequence::SelectPreviousWord);
+  const bool forward =
+      key.matches(QKeySequence::Delete) || key.matches(QKeySequence::MoveToNextChar) ||
+      key.matches(QKeySequence::SelectNextChar) || key.matches(QKeySequence::DeleteEndOfWord) ||
+      key.matches(QKeySequence::MoveToNextWord) || key.matches(QKeySequence::SelectNextWord);
   QTextCursor cursor = textCursor();
   // With a selection, deleting takes the selection and moving collapses it: nothing to step.
   if ((!backward && !forward) || (cursor.hasSelection() && !selects)) return;

@@ -45,8 +45,8 @@ class InputBox : public QPlainTextEdit {
   // Puts `text` in place of the selection, cutting lines too long to lay out as one.
   void Insert(const QString& text);
   QString TextBetween(int from, int to) const;
-  // Steps over a cut next to the caret before a key that deletes or moves by one character,
-  // which then acts on the character beyond it, as the user sees no break there.
+  // Steps over a cut next to the caret before a key that deletes, moves or selects by a
+  // character or a word, which then acts on what lies beyond it, as the user sees no break.
   void StepOverCut(const QKeyEvent& key);
   void WrapForWholeText();
 };

@@ -373,6 +373,51 @@ TEST_F(MainWindowTest, KeysNextToACutInTheInputBoxActOnTheCharacterBeyondIt) {
   }
 }
 
+TEST_F(MainWindowTest, WordKeysAtACutInTheInputBoxActAsOnTheUncutLine) {
+  QString line;
+  while (line.size() < 40000) line += QStringLiteral("12,0,255 ");
+  auto* box = Control<InputBox>("编辑框1");
+  box->setFocus();
+  window->WriteText("编辑框1", ToGbkText(line));
+  const QTextBlock after_cut = box->document()->findBlockByNumber(1);
+  ASSERT_TRUE(after_cut.isValid()) << "the line is cut";
+  const int cut = after_cut.position() - 1;
+
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {
+      {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier},
+      {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier},
+      {"Ctrl+Shift+Left", Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+      {"Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
+  };
+  for (const Case& c : cases) {
+    for (const bool before_cut : {true, false}) {
+      // What the key does at the same place of the line in a box that holds it uncut.
+      QPlainTextEdit uncut;
+      uncut.setPlainText(line);
+      QTextCursor place(uncut.document());
+      place.setPosition(cut);
+      uncut.setTextCursor(place);
+      QTest::keyClick(&uncut, c.key, c.modifiers);
+
+      window->WriteText("编辑框1", ToGbkText(line));
+      QTextCursor caret(box->document()->findBlockByNumber(1));
+      if (before_cut) caret.setPosition(caret.position() - 1);
+      box->setTextCursor(caret);
+      QTest::keyClick(box, c.key, c.modifiers);
+      const std::string where = std::string(c.name) + (before_cut ? " before" : " after");
+      EXPECT_EQ(box->Text(), uncut.toPlainText()) << where;
+      QApplication::clipboard()->clear();
+      QTest::keySequence(box, QKeySequence::Copy);
+      EXPECT_EQ(QApplication::clipboard()->text(), uncut.textCursor().selectedText()) << where;
+    }
+  }
+}
+
 TEST_F(MainWindowTest, ALargeResultFillsFromTheEventLoopAndReadsWholeMeanwhile) {
   // Many pieces: a long line to cut, then lines of GBK (丂 has an ASCII trail byte, 0x40),
   // and a lone carriage return, which reads back as itself.
