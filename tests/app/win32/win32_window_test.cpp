@@ -737,6 +737,37 @@ TEST_F(Win32Window, ResultRowsFollowTheFontAndTheWidth) {
   EXPECT_EQ(TextOf(box), text);
 }
 
+TEST_F(Win32Window, ResultBoxKeysStepOverLineBreaksAndSurrogatePairsWhole) {
+  HWND box = Control("编辑框3");
+  SetFocus(box);
+  struct Press {
+    UINT key;
+    bool control;
+  };
+  struct Case {
+    std::wstring text;
+    std::vector<Press> keys;
+    std::size_t caret;
+  };
+  const Case cases[] = {
+      {L"", {{VK_END, true}, {VK_LEFT, false}, {VK_RIGHT, false}, {VK_DOWN, false}}, 0},
+      {L"ab\r\n", {{VK_END, true}}, 4},
+      {L"ab\r\n", {{VK_END, true}, {VK_LEFT, false}}, 2},
+      {L"ab\r\ncd", {{VK_HOME, true}, {VK_END, false}, {VK_RIGHT, false}}, 4},
+      {L"a\U0001F600b", {{VK_HOME, false}, {VK_RIGHT, false}, {VK_RIGHT, false}}, 3},
+      {L"a\U0001F600b", {{VK_END, true}, {VK_LEFT, false}, {VK_LEFT, false}}, 1},
+  };
+  for (const Case& c : cases) {
+    SetWindowTextW(box, c.text.c_str());
+    for (const Press& press : c.keys) Key(box, press.key, false, press.control);
+    EXPECT_EQ(SelectionOf(box), Selection(c.caret, c.caret)) << c.text.size() << " units";
+    // A new font while the view has the focus lays the rows out again around the caret.
+    SendMessageW(box, WM_SETFONT, static_cast<WPARAM>(SendMessageW(box, WM_GETFONT, 0, 0)), TRUE);
+    EXPECT_EQ(SelectionOf(box), Selection(c.caret, c.caret));
+    EXPECT_EQ(TextOf(box), c.text);
+  }
+}
+
 TEST_F(Win32Window, ResultBoxKeysMoveTheCaretShiftSelectsAndCtrlCCopies) {
   HWND box = Control("编辑框4");
   const std::wstring text = L"alpha beta gamma\r\n" + LongListLine();
