@@ -374,8 +374,12 @@ TEST_F(Win32Window, ReactivationGivesTheFocusBackToTheLastFocusedControl) {
                                100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetActiveWindow(other);
   ASSERT_TRUE(shell.WaitFor([&] { return GetActiveWindow() == other; }));
-  SetActiveWindow(shell.Window());
-  ASSERT_TRUE(shell.WaitFor([&] { return GetActiveWindow() == shell.Window(); }));
+  // Asked again until it holds: the window manager may hand the focus back to the other
+  // window once more after the first request, as it does on a busy display.
+  ASSERT_TRUE(shell.WaitFor([&] {
+    if (GetActiveWindow() != shell.Window()) SetActiveWindow(shell.Window());
+    return GetActiveWindow() == shell.Window();
+  }));
   EXPECT_EQ(GetFocus(), Control("编辑框5"));
   DestroyWindow(other);
 }
