@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/program.hpp"
@@ -57,22 +58,6 @@ class TimedPumpHost final : public ActionHost {
   std::chrono::steady_clock::time_point last_return_{};
 };
 
-template <typename Host>
-double MedianMilliseconds(Host& host, int runs) {
-  std::vector<double> times;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    if constexpr (std::is_same_v<Host, TimedPumpHost>) host.Start();
-    strcrypt::EncryptAction(host);
-    if constexpr (std::is_same_v<Host, TimedPumpHost>) host.Finish();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 template <typename Work>
 double MillisecondsOf(Work work) {
   const auto start = std::chrono::steady_clock::now();
@@ -86,14 +71,17 @@ double Median(std::vector<double> times) {
   return times[times.size() / 2];
 }
 
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-  GlobalUnlock(memory);
-  OpenClipboard(owner);
-  EmptyClipboard();
-  SetClipboardData(CF_UNICODETEXT, memory);
-  CloseClipboard();
+template <typename Host>
+double MedianMilliseconds(Host& host, int runs) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    times.push_back(MillisecondsOf([&] {
+      if constexpr (std::is_same_v<Host, TimedPumpHost>) host.Start();
+      strcrypt::EncryptAction(host);
+      if constexpr (std::is_same_v<Host, TimedPumpHost>) host.Finish();
+    }));
+  }
+  return Median(std::move(times));
 }
 
 }  // namespace
@@ -128,25 +116,20 @@ int main() {
   std::vector<double> writes;
   for (int run = 0; run < kRuns; ++run) {
     SetWindowTextW(box, L"");
-    const auto start = std::chrono::steady_clock::now();
-    SetWindowTextW(box, list.c_str());
-    writes.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+    writes.push_back(MillisecondsOf([&] { SetWindowTextW(box, list.c_str()); }));
   }
-  std::sort(writes.begin(), writes.end());
   std::printf(
       "1 MB list (%zu characters) into a result box that held it before: %lld rows, WM_SETTEXT "
       "%.1f ms\n",
       list.size(), static_cast<long long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0)),
-      writes[writes.size() / 2]);
+      Median(std::move(writes)));
 
   HWND input = toolkit.Window()->Control("编辑框1");
   for (const std::size_t size : {std::size_t{100} << 10, std::size_t{1} << 20}) {
     std::wstring line;
     while (line.size() < size) line += L"12,0,255,";
     line.resize(size);
-    PutOnClipboard(input, line);
+    win32::CopyToClipboard(input, line);
     std::vector<double> pastes;
     std::vector<double> cuts;
     for (int run = 0; run < kRuns; ++run) {
