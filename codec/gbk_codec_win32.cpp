@@ -58,9 +58,6 @@ bool AppendUtf8(UINT code_page, std::string_view bytes, std::string& utf8) {
 // The conversion calls count in int; longer texts go through in pieces of this size.
 constexpr std::size_t kPiece = std::size_t{1} << 24;
 
-bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
 // The next piece of `wide` to hand to the system, not splitting a surrogate pair.
 std::size_t WidePiece(std::wstring_view wide) {
   std::size_t cut = std::min(wide.size(), kPiece);

@@ -12,6 +12,10 @@ namespace strcrypt {
 // The Windows side of the codec: the W calls, consoles and the Unicode command line speak
 // UTF-16. Texts of any length convert, in pieces the system calls can count.
 
+// The halves of a character beyond the basic plane, a surrogate pair.
+inline bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // GBK straight from and to UTF-16, with the rules of EncodeToGbk and DecodeFromGbk; positions
 // in errors count characters, a surrogate pair as one. A lone surrogate has no GBK form.
 GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy);

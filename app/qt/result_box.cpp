@@ -95,7 +95,7 @@ void ResultBox::ShowNextPiece() {
     for (qsizetype i = 0; i < text.size(); ++i) {
       const QChar c = text[i];
       if (BreaksLine(c)) rows_in_paragraph_ = 0;
-      if (rows_->BeginsRow(text, i) && ++rows_in_paragraph_ % kRowsPerBlock == 0) {
+      if (rows_->BeginsRow(text, i) && ++rows_in_paragraph_ % kRowsPerParagraph == 0) {
         inserted_breaks_.push_back(base + static_cast<int>(piece.size()));
         piece += u'\n';
       }

@@ -20,7 +20,6 @@ class ResultBox : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  static constexpr int kRowsPerBlock = kRowsPerParagraph;
   // Bytes converted and put into the document at a time: about a millisecond.
   static constexpr std::size_t kPiece = std::size_t{1} << 15;
 

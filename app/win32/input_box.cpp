@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/win32/row_breaks.hpp"
+#include "codec/utf16.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -181,14 +182,14 @@ bool IsBreakAt(const InputState& state, std::size_t place) {
 }
 
 std::size_t CharacterBefore(const std::wstring& text, std::size_t place) {
-  const bool pair = place >= 2 && text[place - 1] >= 0xDC00 && text[place - 1] <= 0xDFFF &&
-                    text[place - 2] >= 0xD800 && text[place - 2] <= 0xDBFF;
+  const bool pair =
+      place >= 2 && IsLowSurrogate(text[place - 1]) && IsHighSurrogate(text[place - 2]);
   return place - (pair ? 2 : 1);
 }
 
 std::size_t CharacterAfter(const std::wstring& text, std::size_t place) {
-  const bool pair = place + 1 < text.size() && text[place] >= 0xD800 && text[place] <= 0xDBFF &&
-                    text[place + 1] >= 0xDC00 && text[place + 1] <= 0xDFFF;
+  const bool pair =
+      place + 1 < text.size() && IsHighSurrogate(text[place]) && IsLowSurrogate(text[place + 1]);
   return place + (pair ? 2 : 1);
 }
 

@@ -13,6 +13,7 @@
 #include "app/win32/dpi.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/row_layout.hpp"
+#include "codec/utf16.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -50,7 +51,6 @@ std::size_t SelectionEnd(const ViewState& state) { return std::max(state.anchor,
 bool IsBlank(wchar_t unit) {
   return unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
 }
-bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 RECT ClientArea(HWND view) {
   RECT area;

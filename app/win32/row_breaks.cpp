@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "codec/utf16.hpp"
+
 namespace strcrypt::app::win32 {
 namespace {
-
-bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // How many characters of `text` fit into `width` pixels, at least one, never splitting a
 // surrogate pair.

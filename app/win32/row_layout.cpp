@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "app/win32/row_breaks.hpp"
+#include "codec/utf16.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
-
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // A device context of `window` with `font` selected, for as long as it lives.
 class MeasuringContext {

@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
   auto* box = Control<ResultBox>("编辑框4");
   EXPECT_EQ(window->ReadText("编辑框4").View(), list);
   EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
-  EXPECT_GT(ExpectWholeRows(*box, ResultBox::kRowsPerBlock), 10);
+  EXPECT_GT(ExpectWholeRows(*box, kRowsPerParagraph), 10);
   box->setFocus();
   QTest::keySequence(box, QKeySequence::SelectAll);
   QTest::keySequence(box, QKeySequence::Copy);
