@@ -5,40 +5,11 @@
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
 #include "core/data_cipher.hpp"
+#include "core/line_feeds.hpp"
 #include "core/result_formats.hpp"
 
 namespace strcrypt::cli {
 namespace {
-
-// Each line feed that no carriage return precedes becomes CR LF, the line break the window's
-// edit boxes store, so that a file's text encrypts as the same text typed in the window does.
-// The pieces of one text go through one widening: a CR that ends a piece precedes the LF that
-// may begin the next.
-class LineFeedWidening {
- public:
-  void Widen(Bytes& text) {
-    std::size_t lone = 0;
-    bool after_cr = after_cr_;
-    for (const char byte : text) {
-      if (byte == '\n' && !after_cr) ++lone;
-      after_cr = byte == '\r';
-    }
-    if (lone > 0) {
-      Bytes converted;
-      converted.reserve(text.size() + lone + kLargestGrowth);
-      for (const char byte : text) {
-        if (byte == '\n' && !after_cr_) converted.push_back('\r');
-        converted.push_back(byte);
-        after_cr_ = byte == '\r';
-      }
-      text = std::move(converted);
-    }
-    after_cr_ = after_cr;
-  }
-
- private:
-  bool after_cr_ = false;
-};
 
 // RC4 needs no frame and gives a byte for each byte, so the text is read, cleaned, encrypted
 // and written a piece at a time, in memory bounded by the piece whatever the input's size.
@@ -105,7 +76,7 @@ int RunEncrypt(const CommandContext& context) {
   // count is not final.
   const bool final_size = options.keep_spaces && !options.crlf;
   Bytes text = ReadGbkInput(context, "the text", final_size ? largest : kLargestByteString);
-  if (options.crlf) LineFeedWidening().Widen(text);
+  if (options.crlf) WidenLineFeeds(text);
   if (!options.keep_spaces) RemoveAllSpacesInPlace(text);
   if (text.size() > largest) throw TooLarge("the text", largest);
   const bool had_text = !text.empty();
