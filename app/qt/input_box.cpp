@@ -1,5 +1,6 @@
 #include "app/qt/input_box.hpp"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -45,15 +46,44 @@ void InputBox::SetText(const QString& text) {
   const bool undo = isUndoRedoEnabled();
   setUndoRedoEnabled(false);
   setPlainText(QString());
-  Insert(text);
+  QTextCursor cursor = textCursor();
+  Insert(cursor, text);
   moveCursor(QTextCursor::Start);
   setUndoRedoEnabled(undo);
 }
 
 void InputBox::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || !source->hasText()) return;
-  Insert(source->text());
+  QTextCursor cursor = textCursor();
+  Insert(cursor, source->text());
+  setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+void InputBox::dropEvent(QDropEvent* event) {
+  const QMimeData* source = event->mimeData();
+  if (source == nullptr || !source->hasText()) {
+    QPlainTextEdit::dropEvent(event);
+    return;
+  }
+  // Qt's own drop inserts inside an edit block of its own, before the document has laid out
+  // the paragraphs a long line was just cut into, and then places the caret in them: a crash.
+  // Here the caret is placed once the whole move is done.
+  QDragLeaveEvent leave;
+  QPlainTextEdit::dragLeaveEvent(&leave);  // takes the drop marker away
+  QTextCursor target = cursorForPosition(event->position().toPoint());
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  // A drag inside the box moves the text; `target` follows the removal.
+  if (event->dropAction() == Qt::MoveAction && event->source() == viewport()) {
+    cursor.removeSelectedText();
+  }
+  cursor.setPosition(target.position());
+  Insert(cursor, source->text());
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+  event->acceptProposedAction();
 }
 
 bool InputBox::AtCut(const QTextCursor& cursor) {
@@ -66,8 +96,7 @@ void InputBox::PastCut(QTextCursor& cursor) {
   }
 }
 
-void InputBox::Insert(const QString& text) {
-  QTextCursor cursor = textCursor();
+void InputBox::Insert(QTextCursor& cursor, const QString& text) {
   cursor.beginEditBlock();
   cursor.removeSelectedText();
   PastCut(cursor);
@@ -110,7 +139,6 @@ void InputBox::Insert(const QString& text) {
   }
   cursor.insertText(text.sliced(piece));
   cursor.endEditBlock();
-  setTextCursor(cursor);
 }
 
 QString InputBox::TextBetween(int from, int to) const {

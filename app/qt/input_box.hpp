@@ -31,6 +31,7 @@ class InputBox : public QPlainTextEdit {
 
  protected:
   void insertFromMimeData(const QMimeData* source) override;
+  void dropEvent(QDropEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -42,8 +43,9 @@ class InputBox : public QPlainTextEdit {
   // the text it stands before is shown: what is typed or pasted there then flows on from the
   // full row before the cut, as it would at a row that wrapped.
   static void PastCut(QTextCursor& cursor);
-  // Puts `text` in place of the selection, cutting lines too long to lay out as one.
-  void Insert(const QString& text);
+  // Puts `text` in place of `cursor`'s selection, cutting lines too long to lay out as one;
+  // `cursor` ends after it. The caller places the caret once its own edit is done.
+  void Insert(QTextCursor& cursor, const QString& text);
   QString TextBetween(int from, int to) const;
   // Steps over a cut next to the caret before a key that deletes, moves or selects by a
   // character or a word, which then acts on what lies beyond it, as the user sees no break.

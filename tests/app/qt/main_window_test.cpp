@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -416,6 +417,70 @@ TEST_F(MainWindowTest, WordKeysAtACutInTheInputBoxActAsOnTheUncutLine) {
       EXPECT_EQ(QApplication::clipboard()->text(), uncut.textCursor().selectedText()) << where;
     }
   }
+}
+
+// Drags the mouse with the real pointer, as a user does: a drag runs its own event loop, which
+// only events from the X server reach.
+void DragWithThePointer(QPoint from, QPoint to) {
+  QStringList steps = {"mousemove", QString::number(from.x()), QString::number(from.y()),
+                       "mousedown", "1"};
+  for (int step = 1; step <= 4; ++step) {
+    const QPoint at = from + (to - from) * step / 4;
+    steps << "sleep"
+          << "0.1"
+          << "mousemove" << QString::number(at.x()) << QString::number(at.y());
+  }
+  steps << "sleep"
+        << "0.2"
+        << "mouseup"
+        << "1";
+  ASSERT_TRUE(QProcess::startDetached("xdotool", steps));
+}
+
+TEST_F(MainWindowTest, ASelectionDraggedAcrossACutMovesExactly) {
+  // Letters in no repeating order, so that text moved to a wrong place cannot read right.
+  QString line;
+  std::uint32_t state = 12345;
+  while (line.size() < 30000) {
+    state = state * 1103515245 + 12345;
+    line += QChar(u'a' + static_cast<char16_t>((state >> 16) % 26));
+  }
+  auto* box = Control<InputBox>("编辑框1");
+  box->setFocus();
+  QApplication::clipboard()->setText(line);
+  QTest::keySequence(box, QKeySequence::Paste);
+  const QTextBlock after_cut = box->document()->findBlockByNumber(1);
+  ASSERT_TRUE(after_cut.isValid()) << "the line is cut";
+  // In one line, each paragraph break is a cut: the text's position is the box's less them.
+  const auto text_position = [&](const QTextCursor& at) {
+    return at.position() - at.blockNumber();
+  };
+  QTextCursor selection(box->document());
+  selection.setPosition(after_cut.position() - 100);
+  selection.setPosition(after_cut.position() + 60, QTextCursor::KeepAnchor);
+  box->setTextCursor(selection);
+  box->centerCursor();
+  QTextCursor anchor(box->document());
+  anchor.setPosition(selection.anchor());
+  const int from = text_position(anchor);
+  const int selected = text_position(selection) - from;
+  QTextCursor inside(box->document());
+  inside.setPosition(after_cut.position() + 20);
+  QTextCursor target(box->document());
+  target.setPosition(selection.position() + 40);
+  ASSERT_TRUE(box->viewport()->rect().contains(box->cursorRect(inside).center()));
+  ASSERT_TRUE(box->viewport()->rect().contains(box->cursorRect(target).center()));
+  const QPoint press = box->viewport()->mapToGlobal(box->cursorRect(inside).center());
+  const QPoint drop = box->viewport()->mapToGlobal(box->cursorRect(target).center());
+  // Where the box itself places a drop at that point.
+  const int drop_at = text_position(box->cursorForPosition(box->viewport()->mapFromGlobal(drop)));
+
+  DragWithThePointer(press, drop);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->Text() != line; }, 10000));
+  QString expected = line;
+  expected.remove(from, selected);
+  expected.insert(drop_at - selected, line.mid(from, selected));
+  EXPECT_EQ(box->Text().toStdString(), expected.toStdString());
 }
 
 TEST_F(MainWindowTest, ALargeResultFillsFromTheEventLoopAndReadsWholeMeanwhile) {
