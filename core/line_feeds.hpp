@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <string>
 
 #include "core/value_memory.hpp"
 
@@ -20,6 +20,7 @@ class LineFeedWidening {
 };
 
 // `text`, a whole text, with each lone line feed made CR LF.
-inline void WidenLineFeeds(Bytes& text) { LineFeedWidening().Widen(text); }
+void WidenLineFeeds(Bytes& text);
+void WidenLineFeeds(std::string& text);
 
 }  // namespace strcrypt

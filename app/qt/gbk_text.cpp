@@ -3,34 +3,30 @@
 #include <algorithm>
 
 #include "codec/gbk_codec.hpp"
+#include "core/line_feeds.hpp"
 
 namespace strcrypt::app::qt {
 
 Text ToGbkText(const QString& text) {
-  // The input box holds megabytes of ASCII more often than not: written straight into the
-  // Text, without the UTF-8 round trip. A Text ends at a zero byte.
+  // A Text ends at a zero byte.
   const qsizetype zero = text.indexOf(QChar(u'\0'));
   const QStringView kept = zero < 0 ? QStringView(text) : QStringView(text).first(zero);
+  std::string gbk;
+  // The input box holds megabytes of ASCII more often than not: written straight into the
+  // bytes, without the UTF-8 round trip.
   if (std::all_of(kept.begin(), kept.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-    TextBuilder builder;
-    char* const start = builder.Extend(static_cast<std::size_t>(kept.size() + kept.count(u'\n')));
-    char* out = start;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-      if (kept[i] == u'\n' && (i == 0 || kept[i - 1] != u'\r')) *out++ = '\r';
-      *out++ = static_cast<char>(kept[i].unicode());
-    }
-    builder.Truncate(static_cast<std::size_t>(out - start));
-    return std::move(builder).Build();
+    gbk.resize(static_cast<std::size_t>(kept.size()));
+    std::transform(kept.begin(), kept.end(), gbk.begin(),
+                   [](QChar c) { return static_cast<char>(c.unicode()); });
+  } else {
+    const QByteArray utf8 = kept.toUtf8();
+    // Qt hands out well-formed UTF-16, so the only failure left is a character outside GBK.
+    gbk = EncodeToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                      "UTF-8", OnUnencodable::kQuestionMark)
+              .bytes;
   }
-  QString with_crlf = text;
-  with_crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  with_crlf.replace(QChar(u'\n'), QStringLiteral("\r\n"));
-  const QByteArray utf8 = with_crlf.toUtf8();
-  // Qt hands out well-formed UTF-16, so the only failure left is a character outside GBK.
-  const GbkEncoding gbk =
-      EncodeToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                  "UTF-8", OnUnencodable::kQuestionMark);
-  return Text::FromBytes(gbk.bytes);
+  WidenLineFeeds(gbk);
+  return Text::FromBytes(gbk);
 }
 
 QString FromGbk(std::string_view gbk) {

@@ -96,7 +96,17 @@ void InputBox::PastCut(QTextCursor& cursor) {
   }
 }
 
-void InputBox::Insert(QTextCursor& cursor, const QString& text) {
+void InputBox::Insert(QTextCursor& cursor, const QString& incoming) {
+  // A document keeps no U+2029, U+FDD0 or U+FDD1 of its own: it makes them its paragraph
+  // breaks and frame marks, which come out as line breaks. None has a GBK form, so each
+  // becomes "?" in every program: here it is kept as the replacement character, which reads
+  // the same.
+  QString text = incoming;
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1)) {
+      c = QChar::ReplacementCharacter;
+    }
+  }
   cursor.beginEditBlock();
   cursor.removeSelectedText();
   PastCut(cursor);
@@ -142,25 +152,22 @@ void InputBox::Insert(QTextCursor& cursor, const QString& text) {
 }
 
 QString InputBox::TextBetween(int from, int to) const {
-  const QString plain = toPlainText();
-  // Formats stay in the document once used: without the mark among them there is no cut.
-  const QList<QTextFormat> formats = document()->allFormats();
-  if (std::none_of(formats.begin(), formats.end(), [](const QTextFormat& format) {
-        return format.hasProperty(kContinuesLineProperty);
-      })) {
-    return plain.mid(from, to - from);
-  }
+  // The raw text, where every paragraph break is U+2029: toPlainText() would also turn a
+  // no-break space into a space and a line separator into a line feed, so that the window
+  // would encrypt other bytes than the other programs for the same text.
+  const QString raw = document()->toRawText();
   QString text;
   text.reserve(to - from);
   int copied = from;
   for (QTextBlock block = document()->findBlock(from).next();
        block.isValid() && block.position() <= to; block = block.next()) {
-    if (!ContinuesLine(block)) continue;
-    const int cut = block.position() - 1;  // the paragraph break before the block
-    text += QStringView(plain).sliced(copied, cut - copied);
-    copied = cut + 1;
+    const int paragraph_break = block.position() - 1;
+    text += QStringView(raw).sliced(copied, paragraph_break - copied);
+    // One of the box's own cuts is no part of the text; any other break is a line break.
+    if (!ContinuesLine(block)) text += u'\n';
+    copied = paragraph_break + 1;
   }
-  text += QStringView(plain).sliced(copied, to - copied);
+  text += QStringView(raw).sliced(copied, to - copied);
   return text;
 }
 

@@ -172,8 +172,32 @@ TEST_F(MainWindowTest, PasswordIsShownAsTyped) {
 }
 
 TEST_F(MainWindowTest, TextOutsideGbkBecomesQuestionMarks) {
-  Control<QPlainTextEdit>("编辑框1")->setPlainText(QStringLiteral("a😀你"));
-  EXPECT_EQ(window->ReadText("编辑框1").View(), "a?\xC4\xE3");
+  // Among them the characters a Qt document rewrites in its plain text (a no-break space as a
+  // space, the separators and its frame mark as line breaks) or keeps as a paragraph break:
+  // each reads as "?", as in every other program.
+  auto* box = Control<QPlainTextEdit>("编辑框1");
+  box->setFocus();
+  QApplication::clipboard()->setText(QStringLiteral("a😀你 b\u00A0c\u2028d\u2029e\uFDD0f\uFDD1g"));
+  QTest::keySequence(box, QKeySequence::Paste);
+  EXPECT_EQ(window->ReadText("编辑框1").View(), "a?\xC4\xE3 b?c?d?e?f?g");
+}
+
+TEST_F(MainWindowTest, EveryCharacterOfTheTableReadsBackAsItsBytes) {
+  // Every two-byte code that decodes to a character, and the euro sign, pasted as one line:
+  // long enough to be cut, so the cuts are crossed too.
+  std::string gbk = "\x80";
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      if (trail != 0x7F && FromGbk(code) != QString(QChar::ReplacementCharacter)) gbk += code;
+    }
+  }
+  auto* box = Control<InputBox>("编辑框1");
+  box->setFocus();
+  QApplication::clipboard()->setText(FromGbk(gbk));
+  QTest::keySequence(box, QKeySequence::Paste);
+  ASSERT_TRUE(box->document()->findBlockByNumber(1).isValid()) << "the line is cut";
+  EXPECT_TRUE(window->ReadText("编辑框1").View() == gbk);
 }
 
 struct FocusedControl {
