@@ -1,13 +1,13 @@
 #include "cli/gbk_boundary.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "cli/command_input.hpp"
 #include "cli/exit_status.hpp"
+#include "codec/encoding_names.hpp"
 #include "codec/gbk_codec.hpp"
 #include "codec/gbk_stream.hpp"
 #include "core/data_cipher.hpp"
@@ -25,15 +25,6 @@ std::string HexCodePoint(char32_t code_point) {
 }
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-bool IsUtf8Name(std::string_view encoding) {
-  std::string name;
-  for (const char c : encoding) {
-    if (c != '-' && c != '_')
-      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-  }
-  return name == "UTF8";
-}
 
 // Whether `encoding` writes ASCII as ASCII and the rest without control bytes, as the command's
 // lines, escapes and delimiters need: UTF-16 would put zero bytes into every line, and

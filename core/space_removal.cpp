@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/gbk_bytes.hpp"
+#include "codec/gbk_table.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt {
@@ -25,10 +25,10 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
 
 // Bit i set when byte i of `word` (in memory order, little-endian) is a lead byte: a byte with
 // its high bit set, other than the two just outside the lead range.
-static_assert(kFirstLeadByte == 0x81 && kLastLeadByte == 0xFE);
+static_assert(kGbkFirstLead == 0x81 && kGbkLastLead == 0xFE);
 constexpr unsigned LeadByteMask(std::uint64_t word) {
-  const std::uint64_t leads = word & kHighBits & ~ZeroBytes(word ^ Repeated(kFirstLeadByte - 1)) &
-                              ~ZeroBytes(word ^ Repeated(kLastLeadByte + 1));
+  const std::uint64_t leads = word & kHighBits & ~ZeroBytes(word ^ Repeated(kGbkFirstLead - 1)) &
+                              ~ZeroBytes(word ^ Repeated(kGbkLastLead + 1));
   // Gathers the eight flags into the top byte.
   return static_cast<unsigned>(((leads >> 7) * 0x0102040810204080U) >> 56);
 }
@@ -69,7 +69,7 @@ std::optional<char> RemoveSpaces(Bytes& bytes, bool more_follows) {
     const bool has_next = place + 1 < size;
     const auto next = static_cast<unsigned char>(data[has_next ? place + 1 : place]);
     // A lead byte at the very end stands alone.
-    const bool opens_pair = at_start & IsLeadByte(byte) & has_next;
+    const bool opens_pair = at_start & IsGbkLead(byte) & has_next;
     const bool full_width_space =
         opens_pair & (byte == kFullWidthSpaceByte) & (next == kFullWidthSpaceByte);
     const bool drop = drop_next | (at_start & (byte == ' ')) | full_width_space;
@@ -101,7 +101,7 @@ std::optional<char> RemoveSpaces(Bytes& bytes, bool more_follows) {
   while (place + 1 < size) step();
   std::optional<char> held;
   if (place < size) {
-    if (more_follows && at_start && IsLeadByte(static_cast<unsigned char>(data[place]))) {
+    if (more_follows && at_start && IsGbkLead(static_cast<unsigned char>(data[place]))) {
       held = data[place];
     } else {
       step();

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/line_output.hpp"
-#include "core/gbk_bytes.hpp"
+#include "codec/gbk_table.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string ReadBack(std::string_view line) {
   for (std::size_t at = 0; at < line.size(); ++at) {
     const auto byte = static_cast<unsigned char>(line[at]);
     // A lead byte left unescaped begins a character: its second byte is no escape.
-    if (strcrypt::IsLeadByte(byte)) {
+    if (strcrypt::IsGbkLead(byte)) {
       if (at + 1 >= line.size()) std::abort();
       bytes.append(line.substr(at, 2));
       ++at;

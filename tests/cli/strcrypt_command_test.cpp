@@ -477,6 +477,12 @@ TEST_F(Strcrypt, OneLeadingUtf8ByteOrderMarkIsSkipped) {
   EXPECT_EQ(Run({"decrypt", "-p", "123", "-f", "text"}, bom + kHelloDes + "\n").out, "hello\n");
   const std::string line = Run({"encrypt", "-p", "123", "-f", "code", "hello"}).out;
   EXPECT_EQ(Run({"decrypt", "-f", "text"}, bom + line).out, "hello\n");
+  // Every name of UTF-8 that converts as UTF-8 skips the mark too.
+  for (const char* utf8 : {"utf8", "UTF_8", "utf 8"}) {
+    EXPECT_EQ(Run({"encrypt", "--encoding", utf8, "-p", "123", "-f", "list"}, bom + "hello").out,
+              kHelloDes + "\n")
+        << utf8;
+  }
 
   const Outcome twice = Run({"encrypt", "-p", "123"}, bom + bom + "hello");
   EXPECT_EQ(twice.status, kUsageError);
