@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "codec/utf16.hpp"
+#include "codec/utf8.hpp"
 
 namespace strcrypt::cli {
 namespace {
@@ -61,8 +62,8 @@ void ConsoleBuffer::WriteWholeCharacters() {
   std::size_t whole = pending_.size();
   for (std::size_t back = 1; back <= std::min<std::size_t>(3, pending_.size()); ++back) {
     const auto byte = static_cast<unsigned char>(pending_[pending_.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (IsUtf8Continuation(byte)) continue;  // look further back for the lead
+    const std::size_t length = Utf8SequenceLength(byte);
     if (length > back) whole = pending_.size() - back;
     break;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codec/gbk_table.hpp"
+#include "codec/utf8.hpp"
 
 namespace strcrypt {
 namespace {
@@ -34,15 +35,6 @@ std::size_t AsciiRun(const char* from, const char* end) {
   return static_cast<std::size_t>(at - from);
 }
 
-// The length of the UTF-8 sequence that `lead` starts; 0 when no sequence starts with it
-// (a continuation byte, an overlong two-byte lead, or beyond U+10FFFF).
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // Whether `byte` may follow `lead` as the second byte: the ranges that rule out overlong
 // forms, the surrogates and code points beyond U+10FFFF.
 bool IsValidSecond(unsigned char lead, unsigned char byte) {
@@ -65,7 +57,7 @@ bool IsValidStart(const unsigned char* bytes, std::size_t size, std::size_t leng
   if (length == 0) return false;
   if (size > 1 && !IsValidSecond(bytes[0], bytes[1])) return false;
   for (std::size_t at = 2; at < size; ++at) {
-    if ((bytes[at] & 0xC0) != 0x80) return false;
+    if (!IsUtf8Continuation(bytes[at])) return false;
   }
   return true;
 }
@@ -131,7 +123,7 @@ void Utf8ToGbk::FeedBlock(std::string_view utf8, std::string& gbk) {
       characters_ += run;
       continue;
     }
-    const std::size_t length = SequenceLength(*at);
+    const std::size_t length = Utf8SequenceLength(*at);
     const std::size_t available = static_cast<std::size_t>(end - at);
     if (!IsValidStart(at, available < length ? available : length, length)) {
       going = Fail(GbkEncodeError::Kind::kInvalidInput, 0);
@@ -152,7 +144,7 @@ void Utf8ToGbk::FeedBlock(std::string_view utf8, std::string& gbk) {
 bool Utf8ToGbk::CompletePending(std::string_view& utf8, char*& target) {
   if (pending_size_ == 0) return true;
   const auto* pending = reinterpret_cast<const unsigned char*>(pending_);
-  const std::size_t length = SequenceLength(pending[0]);
+  const std::size_t length = Utf8SequenceLength(pending[0]);
   while (pending_size_ < length && !utf8.empty()) {
     pending_[pending_size_++] = utf8.front();
     utf8.remove_prefix(1);

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "codec/outside_text.hpp"
+#include "codec/utf8.hpp"
 
 namespace strcrypt {
 namespace {
@@ -31,12 +32,6 @@ int Convert(iconv_t handle, std::string_view& in, std::string& out) {
   }
   in.remove_prefix(in.size() - source_left);
   return stop;
-}
-
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0xC0) return 1;
-  if (lead < 0xE0) return 2;
-  return lead < 0xF0 ? 3 : 4;
 }
 
 }  // namespace
@@ -92,7 +87,9 @@ bool OutsideText::IsComplete() const { return system_->cut.empty(); }
 void OutsideText::FromUtf8(std::string_view utf8, std::string& out) {
   while (Convert(system_->handle, utf8, out) != 0) {
     out += system_->question_mark;
-    utf8.remove_prefix(Utf8Length(static_cast<unsigned char>(utf8.front())));
+    // The text comes from the program, whole characters of valid UTF-8.
+    const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8.front()));
+    utf8.remove_prefix(std::min(utf8.size(), std::max<std::size_t>(length, 1)));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "codec/gbk_table.hpp"
 #include "codec/outside_text.hpp"
 #include "codec/utf16.hpp"
+#include "codec/utf8.hpp"
 
 namespace strcrypt {
 namespace {
@@ -69,7 +70,7 @@ std::size_t WidePiece(std::wstring_view wide) {
 // valid sequence is split.
 std::size_t Utf8Piece(std::string_view text) {
   std::size_t cut = std::min(text.size(), kPiece);
-  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+  while (cut > 0 && cut < text.size() && IsUtf8Continuation(static_cast<unsigned char>(text[cut])))
     --cut;
   return cut == 0 ? std::min(text.size(), kPiece) : cut;
 }
