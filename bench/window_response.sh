@@ -9,6 +9,7 @@
 # STRCRYPT_BENCH_CASES (e.g. "encrypt:4194304 paste:4194304") and STRCRYPT_BENCH_WINDOWS ("qt")
 # choose what runs. Brings up its own X server when DISPLAY is unset.
 set -euo pipefail
+source "$(dirname "$0")/../tests/support/script_helpers.sh"
 if [[ -z ${DISPLAY:-} ]]; then
   exec "$(dirname "$0")/../scripts/with-display" "$0" "$@"
 fi
@@ -50,18 +51,7 @@ start_window() {  # qt | win32
     origin_x=3 origin_y=22
   fi
   app=$!
-  window=
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) || true
-    [[ -n $window ]] && break
-    sleep 0.1
-  done
-  [[ -n $window ]] || { echo "no window appeared" >&2; exit 1; }
-  for _ in $(seq 50); do
-    [[ $(xdotool getactivewindow 2>/dev/null) == "$window" ]] && break
-    xdotool windowactivate "$window" 2>/dev/null || true
-    sleep 0.1
-  done
+  POLL_SECONDS=30 await_window 'Lumaren' || { echo "no window appeared" >&2; exit 1; }
   sleep 0.5
 }
 

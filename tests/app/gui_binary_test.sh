@@ -13,7 +13,6 @@ cd /
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 window=
-find_window() { window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) && [[ -n $window ]]; }
 poll find_window || fail "no window appeared"
 
 [[ $(readlink "/proc/$pid/cwd") == "$(dirname "$(readlink -f "$gui")")" ]] ||

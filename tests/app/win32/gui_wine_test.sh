@@ -10,6 +10,7 @@
 # Brings up its own X server when DISPLAY is unset.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../support/script_helpers.sh"
 gui=$(readlink -f "$1")
 shift
 screenshot=
@@ -101,18 +102,7 @@ window=
 start_gui() {
   (cd / && exec wine "$gui") &
   gui_pid=$!
-  window=
-  for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) || true
-    [[ -n $window ]] && break
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "no window appeared"
-  for _ in $(seq 50); do
-    [[ $(xdotool getactivewindow 2>/dev/null) == "$window" ]] && break
-    xdotool windowactivate "$window" 2>/dev/null || true
-    sleep 0.1
-  done
+  POLL_SECONDS=15 await_window 'Lumaren' || fail "no window appeared"
 }
 
 status=
