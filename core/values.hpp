@@ -80,8 +80,10 @@ class TextBuilder {
 };
 
 // Drops ASCII spaces and GBK full-width spaces (A1 A1), reading the bytes as GBK characters:
-// a lead byte 0x81-0xFE opens a two-byte character, whatever follows it; 0x80 (the euro
-// sign) and 0xFF stand alone, and a lead byte at the very end is kept.
+// a lead byte 0x81-0xFE opens a two-byte character, whatever follows it, and a lead byte at
+// the very end is kept. 0x80 and 0xFF stand alone: in code page 936 0x80 is the euro sign, a
+// character of one byte, and 0xFF begins none; read as lead bytes they would swallow the byte
+// after them, so that a space right after a euro sign would stay in the text.
 Text RemoveAllSpaces(const Text& text);
 // The same scan over bytes that may include zeros, for input that never was a Text.
 ByteString RemoveAllSpaces(const ByteString& bytes);

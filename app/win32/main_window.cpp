@@ -300,8 +300,8 @@ LRESULT MainWindow::Receive(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:
-      // Read-only edit boxes ask as static controls and would be grey; every box and the
-      // list are black on white.
+      // The result views ask as a read-only edit box does, as static controls, and would be
+      // grey; every box and the list are black on white.
       if (Find(reinterpret_cast<HWND>(lparam)) != nullptr) {
         return BoxColours(reinterpret_cast<HDC>(wparam));
       }
