@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -274,6 +276,46 @@ TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
   QTest::keySequence(box, QKeySequence::SelectAll);
   QTest::keySequence(box, QKeySequence::Copy);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), list);
+}
+
+// The cuts fall where the same line, uncut, wraps its rows: kerned letters, letters the font
+// joins into one glyph (fl, fi), glyphs that reach past their advance, Chinese among Latin.
+TEST_F(MainWindowTest, CutsFallWhereTheUncutLineWrapsItsRows) {
+  const QString mixes[] = {QStringLiteral("abcdefghijklmnopqrstuvwxyzflfi"),
+                           QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ你好"),
+                           QStringLiteral("0123456789,{}")};
+  auto* box = Control<InputBox>("编辑框1");
+  for (const QString& mix : mixes) {
+    QString line;
+    std::uint32_t state = 2024;
+    while (line.size() < 30000) {
+      state = state * 1103515245 + 12345;
+      line += mix[static_cast<qsizetype>((state >> 16) % static_cast<std::uint32_t>(mix.size()))];
+    }
+    window->WriteText("编辑框1", ToGbkText(line));
+    ASSERT_TRUE(box->document()->findBlockByNumber(1).isValid()) << "the line is cut";
+
+    QPlainTextEdit uncut;
+    uncut.setFont(box->font());
+    uncut.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    uncut.resize(box->size());
+    uncut.setWordWrapMode(QTextOption::WrapAnywhere);
+    uncut.setPlainText(line);
+    uncut.show();
+    ASSERT_EQ(uncut.viewport()->width(), box->viewport()->width());
+    const QTextBlock whole = uncut.document()->begin();
+    uncut.document()->documentLayout()->blockBoundingRect(whole);
+    QSet<int> row_starts;
+    for (int row = 0; row < whole.layout()->lineCount(); ++row) {
+      row_starts.insert(whole.layout()->lineAt(row).textStart());
+    }
+    for (QTextBlock block = box->document()->begin().next(); block.isValid();
+         block = block.next()) {
+      const int cut = block.position() - block.blockNumber();  // in the text
+      EXPECT_TRUE(row_starts.contains(cut)) << mix.toStdString() << ": cut at " << cut << " in "
+                                            << line.mid(cut - 8, 16).toStdString();
+    }
+  }
 }
 
 TEST_F(MainWindowTest, ALongPastedLineReadsBackExactlyThroughEdits) {
