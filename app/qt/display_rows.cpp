@@ -75,19 +75,22 @@ bool DisplayRows::BeginsRow(QStringView text, qsizetype at) {
   const auto printable = [&](qsizetype place) {
     return place < text.size() && text[place] >= u' ' && text[place].unicode() < 0x7F;
   };
-  // Letters the font joins into one glyph (fl, fi, ffi) go as one cluster.
+  // Letters the font joins into one glyph (fl, fi, ffi) go as one cluster; shaping puts the
+  // kerning of the pair after it on its advance.
   qsizetype last = at;
-  while (printable(last) && printable(last + 1) &&
-         Shaped(text[last].unicode(), text[last + 1].unicode()).joined) {
+  qreal kerning = 0;
+  while (printable(last) && printable(last + 1)) {
+    const Pair& pair = Shaped(text[last].unicode(), text[last + 1].unicode());
+    if (!pair.joined) {
+      kerning = pair.kerning;
+      break;
+    }
     ++last;
   }
   qreal advance = Advance(text, last);
   if (last > at) advance = metrics_.horizontalAdvance(text.sliced(at, last + 1 - at).toString());
+  advance += kerning;
   joined_after_ = last - at;
-  // Shaping puts a pair's kerning on the advance of its first character.
-  if (printable(last) && printable(last + 1)) {
-    advance += Shaped(text[last].unicode(), text[last + 1].unicode()).kerning;
-  }
   // A glyph that reaches past its advance (a negative right bearing) must fit whole.
   const qreal overhang = printable(last) ? ascii_overhang_[text[last].unicode()] : 0;
   const bool begins = row_ > 0 && row_ + advance + overhang > width_;
