@@ -36,8 +36,8 @@ PIECE = "大量文本 with words\n"
 MIB = 1 << 20
 
 
-def text_of(mib):
-    return PIECE * int(mib * MIB // len(PIECE.replace("\n", "\r\n").encode("gbk")))
+def pieces_in(mib):
+    return int(mib * MIB // len(PIECE.replace("\n", "\r\n").encode("gbk")))
 
 
 def descendants(pid):
@@ -142,14 +142,16 @@ with Browser() as browser:
 print("size | page s | strcrypt s | ratio | longest unanswered s | tab MiB before / peak "
       "(above before) | engine MiB after | progress still before complete s")
 for mib in SIZES:
-    text = text_of(mib)
-    data = text.replace("\n", "\r\n").encode()
+    count = pieces_in(mib)
+    data = (PIECE * count).replace("\n", "\r\n").encode()
     with Browser() as browser:
         page = browser.open_page(URL, 1280, 800)
         page.wait_for(READY, "the engine")
         page.replace_text("password", "big")
         page.evaluate("document.getElementById('algorithm').selectedIndex = 1")
-        page.evaluate(f"document.getElementById('text').value = {json.dumps(text)}; 0")
+        # Made in the page: a script of megabytes would stay in the tab's memory.
+        page.evaluate(f"document.getElementById('text').value = "
+                      f"{json.dumps(PIECE)}.repeat({count}); 0")
         runs, native = [], []
         for _ in range(RUNS):
             native.append(strcrypt_seconds(data))

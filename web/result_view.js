@@ -9,6 +9,19 @@ const rowEncoder = new TextEncoder();
 // Browsers stop growing an element at some 33 million pixels; beyond this the scroll bar moves
 // over the rows in proportion instead.
 const tallestSizer = 1 << 24;
+// Some 10 ms of finding rows between two turns of the page's other work.
+const bytesPerSlice = 1 << 20;
+
+// `starts` with `start` at `row`, grown when full.
+function withRow(starts, row, start) {
+  let room = starts;
+  if (row === starts.length) {
+    room = new Uint32Array(starts.length * 2);
+    room.set(starts);
+  }
+  room[row] = start;
+  return room;
+}
 
 class ResultView {
   constructor(element) {
@@ -17,6 +30,7 @@ class ResultView {
     this.rowStarts = new Uint32Array(1);
     this.rowCount = 1;
     this.columns = 0;
+    this.indexing = null;
     this.allSelected = false;
     this.sizer = document.createElement('span');
     this.sizer.className = 'sizer';
@@ -91,47 +105,69 @@ class ResultView {
   }
 
   // Where each row starts, in bytes. A character counts one column, a CJK one (three or four
-  // bytes of UTF-8) as many as it is wide, a tab up to the next stop of four.
+  // bytes of UTF-8) as many as it is wide, a tab up to the next stop of four. Megabytes take
+  // the browser a good part of a second, so the rows are found a slice at a time between the
+  // page's other work: the first rows show at once, the scroll bar grows as the rest are found.
   index() {
+    this.indexing = null;
     if (this.columns === 0) return;
-    const { bytes, columns, wideColumns } = this;
-    let starts = new Uint32Array(Math.ceil(bytes.length / columns) + 16);
-    let count = 1;
-    let column = 0;
-    const newRow = (at) => {
-      if (count === starts.length) {
-        const grown = new Uint32Array(starts.length * 2);
-        grown.set(starts);
-        starts = grown;
+    this.rowStarts = new Uint32Array(Math.ceil(this.bytes.length / this.columns) + 16);
+    this.rowCount = 1;
+    this.sizer.style.height = `${this.rowHeight}px`;
+    const job = { at: 0, column: 0 };
+    this.indexing = job;
+    const slice = () => {
+      if (this.indexing !== job) return;  // shown anew, or the width changed
+      this.indexSlice(job, bytesPerSlice);
+      this.sizer.style.height = `${Math.min(this.rowCount * this.rowHeight, tallestSizer)}px`;
+      this.draw();
+      if (job.at < this.bytes.length) {
+        setTimeout(slice);
+      } else {
+        this.indexing = null;
       }
-      starts[count++] = at;
-      column = 0;
     };
-    for (let i = 0; i < bytes.length; i++) {
+    slice();
+  }
+
+  // One tight loop with local variables only: it runs over every byte.
+  indexSlice(job, budget) {
+    const { bytes, columns, wideColumns } = this;
+    const end = Math.min(bytes.length, job.at + budget);
+    let starts = this.rowStarts;
+    let count = this.rowCount;
+    let { column } = job;
+    let i = job.at;
+    for (; i < end; i++) {
       const byte = bytes[i];
       let width = 1;
       if (byte >= 0x80) {
         if (byte < 0xC0) continue;  // inside a character
         if (byte >= 0xE0) width = wideColumns;
-      } else if (byte === 0x0A) {
-        newRow(i + 1);
-        continue;
-      } else if (byte === 0x0D) {
-        continue;  // shown as nothing
-      } else if (byte === 0x09) {
-        width = 4 - (column % 4);
+      } else if (byte < 0x20) {
+        if (byte === 0x0D) continue;  // shown as nothing
+        if (byte === 0x0A) {
+          starts = withRow(starts, count++, i + 1);
+          column = 0;
+          continue;
+        }
+        if (byte === 0x09) width = 4 - (column % 4);
       }
-      if (column + width > columns && column > 0) newRow(i);
+      if (column + width > columns && column > 0) {
+        starts = withRow(starts, count++, i);
+        column = 0;
+      }
       column += width;
     }
+    job.at = i;
+    job.column = column;
     this.rowStarts = starts;
     this.rowCount = count;
-    const height = count * this.rowHeight;
-    this.sizer.style.height = `${Math.min(height, tallestSizer)}px`;
   }
 
   rowEnd(row) {
-    return row + 1 < this.rowCount ? this.rowStarts[row + 1] : this.bytes.length;
+    if (row + 1 < this.rowCount) return this.rowStarts[row + 1];
+    return this.indexing ? this.indexing.at : this.bytes.length;
   }
 
   draw() {

@@ -203,7 +203,10 @@ class Page:
         if text:
             self.send("Input.insertText", {"text": text})
 
-    def screenshot(self, path):
-        data = self.send("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True})
+    def screenshot(self, path, beyond_viewport=True):
+        # Beyond the viewport, the browser lays the whole page out anew at a new size: with
+        # megabytes in a text box that takes it half a minute and more.
+        data = self.send("Page.captureScreenshot",
+                         {"format": "png", "captureBeyondViewport": beyond_viewport})
         with open(path, "wb") as image:
             image.write(base64.b64decode(data["data"]))

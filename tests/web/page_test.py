@@ -411,10 +411,11 @@ class PageTest(unittest.TestCase):
         page.wait_for(LOADED, "the engine to load")
         # 4 MiB of GBK: two-byte characters, ASCII, line breaks; set as a paste would.
         piece = "大量文本 with words\n"
-        text = piece * (4 * 1024 * 1024 // len(crlf(piece).encode("gbk")))
+        count = 4 * 1024 * 1024 // len(crlf(piece).encode("gbk"))
+        text = piece * count
         page.replace_text("password", "big")
         page.evaluate("document.getElementById('algorithm').selectedIndex = 1")
-        page.evaluate(f"document.getElementById('text').value = {json.dumps(text)}; 0")
+        page.evaluate(f"document.getElementById('text').value = {json.dumps(piece)}.repeat({count})")
         # Pressed by keyboard: the focus must stay on the button through the long run.
         page.click("password")
         page.evaluate("document.getElementById('encrypt').focus()")
@@ -437,6 +438,11 @@ class PageTest(unittest.TestCase):
             if 0 < state[0] < 1 and not state[1] and state[2] == 0:
                 seen_progress = True
         self.assertTrue(seen_progress, "no progress was shown while the 4 MB text was encrypted")
+        self.assertEqual(page.evaluate("document.activeElement.id"), "encrypt")
+        # Only what is in view is laid out.
+        self.assertLess(page.evaluate("document.querySelectorAll('.result .row').length"), 200)
+        if SCREENSHOTS:
+            self.screenshots(page)
         # Compared by digest: 30 MB of results are slow to carry over the DevTools pipe.
         expected = native("encrypt", crlf(text), "big", RC4)
         digests = page.evaluate(f"""(async () => {{
@@ -448,23 +454,19 @@ class PageTest(unittest.TestCase):
         }})()""")
         self.assertEqual(digests, [hashlib.sha256(expected[box].encode()).hexdigest()
                                    for box in ("result-text", "result-list", "result-code")])
-        self.assertEqual(page.evaluate("document.activeElement.id"), "encrypt")
-        # Only what is in view is laid out.
-        self.assertLess(page.evaluate("document.querySelectorAll('.result .row').length"), 200)
-        if SCREENSHOTS:
-            self.screenshots(page)
 
     def screenshots(self, page):
         os.makedirs(SCREENSHOTS, exist_ok=True)
+        # A phone's screen scrolled through: tall enough for the whole page in one column.
         for name, width, height, mobile in (("desktop", 1280, 800, False),
-                                            ("phone", 390, 844, True)):
+                                            ("phone", 390, 1800, True)):
             page.send("Emulation.setDeviceMetricsOverride",
                       {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
             # Drawn at the new width (two frames: the resize, then the rows that fit it).
             page.evaluate("new Promise((done) => requestAnimationFrame(() => "
                           "requestAnimationFrame(done)))")
             page.evaluate("window.scrollTo(0, 0)")
-            page.screenshot(os.path.join(SCREENSHOTS, f"{name}.png"))
+            page.screenshot(os.path.join(SCREENSHOTS, f"{name}.png"), beyond_viewport=False)
             # Nothing wider than the screen: no sideways scrolling on a phone.
             self.assertLessEqual(page.evaluate("document.documentElement.scrollWidth"), width)
 
