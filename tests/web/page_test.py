@@ -375,6 +375,11 @@ class PageTest(unittest.TestCase):
                 document.execCommand('copy');
             })()""")
             self.assertEqual(self.clipboard(), "b\r\n\r\nc")
+        with self.subTest("Ctrl+A and Ctrl+C in the box"):
+            self.page.click("result-text")
+            self.page.press("a", "KeyA", 65, modifiers=2)
+            self.page.press("c", "KeyC", 67, commands=["copy"], modifiers=2)
+            self.assertEqual(self.clipboard(), crlf(text))
 
     def test_zero_character_ends_the_text_as_in_the_window(self):
         encrypted = self.encrypt("前面\0后面", "pw", RC4)
