@@ -186,8 +186,8 @@ class ResultView {
       span.className = 'row';
       span.dataset.row = row;
       // The line break that ends a row is the row's end, not something to show.
-      span.textContent = rowDecoder.decode(this.bytes.subarray(this.rowStarts[row], this.rowEnd(row)))
-        .replace(/\r?\n$/, '');
+      const bytes = this.bytes.subarray(this.rowStarts[row], this.rowEnd(row));
+      span.textContent = rowDecoder.decode(bytes).replace(/\r?\n$/, '');
       rows.push(span);
     }
     this.rows.replaceChildren(...rows);

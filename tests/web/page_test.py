@@ -420,7 +420,8 @@ class PageTest(unittest.TestCase):
         text = piece * count
         page.replace_text("password", "big")
         page.evaluate("document.getElementById('algorithm').selectedIndex = 1")
-        page.evaluate(f"document.getElementById('text').value = {json.dumps(piece)}.repeat({count})")
+        page.evaluate(
+            f"document.getElementById('text').value = {json.dumps(piece)}.repeat({count})")
         # Pressed by keyboard: the focus must stay on the button through the long run.
         page.click("password")
         page.evaluate("document.getElementById('encrypt').focus()")
@@ -459,6 +460,20 @@ class PageTest(unittest.TestCase):
         }})()""")
         self.assertEqual(digests, [hashlib.sha256(expected[box].encode()).hexdigest()
                                    for box in ("result-text", "result-list", "result-code")])
+        # Scrolled to its end once all its rows are found, the list shows its last entries.
+        last_row = page.evaluate("""new Promise((done) => {
+            const box = document.getElementById('result-list');
+            const atTheEnd = () => {
+              if (views['result-list'].indexing) return setTimeout(atTheEnd, 50);
+              box.scrollTop = box.scrollHeight;
+              requestAnimationFrame(() => requestAnimationFrame(() => {
+                done(box.querySelector('.row:last-child').textContent);
+              }));
+            };
+            atTheEnd();
+        })""")
+        self.assertTrue(last_row.endswith("}") and expected["result-list"].endswith(last_row),
+                        last_row)
 
     def screenshots(self, page):
         os.makedirs(SCREENSHOTS, exist_ok=True)
