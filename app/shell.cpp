@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/executable_folder.hpp"
+#include "core/fatal_error.hpp"
 #include "core/value_memory.hpp"
 
 namespace strcrypt::app {
@@ -16,10 +17,6 @@ namespace {
 
 // "错误"
 constexpr std::string_view kFatalCaption = "\xB4\xED\xCE\xF3";
-// "运行时出错!"
-constexpr std::string_view kFatalHeading = "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!";
-// "错误信息："
-constexpr std::string_view kFatalMessageLabel = "\xB4\xED\xCE\xF3\xD0\xC5\xCF\xA2\xA3\xBA";
 
 constexpr int kFatalStatus = -1;
 
@@ -55,17 +52,6 @@ void Application::TakeOutOfMemoryReports() {
   g_memory_reports_to = this;
   SetOutOfMemoryHandler(ReportOutOfMemoryFatally, kFatalStatus);
   ReserveMemoryForReports(kMemoryForTheFatalBox);
-}
-
-std::string FatalBoxText(std::string_view message) {
-  std::string text(kFatalHeading);
-  text += "\r\n\r\n";
-  if (!message.empty()) {
-    text += kFatalMessageLabel;
-    text += message;
-    text += "\r\n";
-  }
-  return text;
 }
 
 void Application::InitialiseShell() {
@@ -211,7 +197,7 @@ void Application::ReportOutOfMemory(std::int64_t requested_bytes) {
 
 void Application::ReportFatalError(std::string_view message) {
   ++event_gate_;  // never lowered again
-  toolkit_.ShowFatalBox(kFatalCaption, FatalBoxText(message));
+  toolkit_.ShowFatalBox(kFatalCaption, FatalErrorText(message));
   exit_hook_ = nullptr;
   Shutdown(kFatalStatus);
   toolkit_.EndProcess(kFatalStatus);

@@ -118,8 +118,4 @@ class Application final : private ActionHost {
   std::map<std::uint32_t, WindowEntry> window_registry_;
 };
 
-// The fatal-error box's text for `message` (GBK): "运行时出错!", two line breaks, and the
-// message after "错误信息：" when there is one.
-std::string FatalBoxText(std::string_view message);
-
 }  // namespace strcrypt::app

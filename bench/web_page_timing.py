@@ -1,47 +1,166 @@
 #!/usr/bin/env python3
-"""The web page in Debian's headless Chromium, as whole page loads: from opening the file to the
-first result (a short text encrypted as soon as the buttons answer), and a 4 MiB text from the
-click to the complete result. Prints medians of several runs.
+"""The web page in Debian's headless Chromium against strcrypt on the same text.
 
-usage: web_page_timing.py PAGE
+For 1, 4 and 10 MiB of GBK text (two-byte characters, ASCII and line breaks, RC4), each run in
+a fresh browser: the time from the click on 加 密 to the complete code line, alternating with a
+whole `strcrypt encrypt -f all` process on the same text; the longest time the page did not
+answer (a trivial evaluation sent every 50 ms, its longest round trip); the renderer process's
+memory (resident set) before the run and its peak during it; the engine's WebAssembly memory
+after the run; and when the progress bar last moved before the result was complete. Three runs
+in the same tab for each size, so that growth over repeated runs shows; medians of the three.
+Also the page's opening time. Whole processes, default options, UTF-8 locale.
+
+usage: web_page_timing.py PAGE STRCRYPT [SIZES_MIB...]
 """
 import json
 import os
 import pathlib
 import statistics
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from devtools import Browser  # noqa: E402
 
-RUNS = 5
+RUNS = 3
+POLL = 0.05
 URL = pathlib.Path(sys.argv[1]).resolve().as_uri()
-DONE = "document.getElementById('result-code').textContent !== '' && " \
-       "!document.getElementById('encrypt').disabled"
+STRCRYPT = os.path.abspath(sys.argv[2])
+SIZES = [float(size) for size in sys.argv[3:]] or [1, 4, 10]
+READY = "!document.getElementById('encrypt').disabled"
+# The code line is complete and the page idle again.
+DONE = "document.getElementById('result-code').getAttribute('aria-busy') === 'false' && " \
+       "document.getElementById('result-code').textContent !== ''"
+PIECE = "大量文本 with words\n"
+MIB = 1 << 20
+
+
+def pieces_in(mib):
+    return int(mib * MIB // len(PIECE.replace("\n", "\r\n").encode("gbk")))
+
+
+def descendants(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat", encoding="ascii", errors="replace") as stat:
+                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    found, todo = set(), [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.add(child)
+            todo.append(child)
+    return found
+
+
+def renderer_memory(browser):
+    """The resident set of the largest renderer process of the browser, in MiB."""
+    largest = 0
+    for pid in descendants(browser.process.pid):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                if b"--type=renderer" not in cmdline.read():
+                    continue
+            with open(f"/proc/{pid}/status", encoding="ascii") as status:
+                for line in status:
+                    if line.startswith("VmRSS:"):
+                        largest = max(largest, int(line.split()[1]) / 1024)
+        except OSError:
+            continue
+    return largest
+
+
+def engine_memory(browser):
+    """The WebAssembly memory of the page's engine, in MiB, as its worker sees it."""
+    for worker in browser.worker_sessions:
+        try:
+            result = browser.send("Runtime.evaluate",
+                                  {"expression": "engine && engine.HEAPU8.length",
+                                   "returnByValue": True}, session=worker, timeout=10)
+        except Exception:  # noqa: BLE001 - a worker that has gone answers nothing
+            continue
+        value = result.get("result", {}).get("value")
+        if value:
+            return value / MIB
+    return float("nan")
+
+
+def strcrypt_seconds(data):
+    start = time.monotonic()
+    subprocess.run([STRCRYPT, "encrypt", "--encoding", "UTF-8", "-a", "rc4", "-p", "big", "-f",
+                    "all", "-"], input=data, stdout=subprocess.DEVNULL, check=True,
+                   env={"PATH": os.environ.get("PATH", ""), "LANG": "C.UTF-8"})
+    return time.monotonic() - start
+
+
+def page_run(browser, page):
+    """One click on 加 密 until the code line is complete."""
+    before = renderer_memory(browser)
+    page.click("encrypt")
+    start = time.monotonic()
+    longest = 0.0
+    peak = before
+    last_progress, last_progress_at = None, 0.0
+    while True:
+        asked = time.monotonic()
+        state = page.evaluate(f"[{DONE}, document.getElementById('progress').value]",
+                              timeout=600)
+        answered = time.monotonic()
+        longest = max(longest, answered - asked)
+        peak = max(peak, renderer_memory(browser))
+        if state[0]:
+            break
+        if state[1] != last_progress:
+            last_progress, last_progress_at = state[1], answered - start
+        time.sleep(max(0.0, POLL - (time.monotonic() - asked)))
+    done = time.monotonic() - start
+    time.sleep(1)  # the worker's clean-up after the result
+    return {"seconds": done, "unanswered": longest, "before": before, "peak": peak,
+            "after": renderer_memory(browser), "engine": engine_memory(browser),
+            "progress_still": done - last_progress_at}
+
+
+def median(runs, key):
+    return statistics.median(run[key] for run in runs)
+
 
 with Browser() as browser:
-    ready, first_results = [], []
+    opened = []
     for _ in range(RUNS):
         start = time.monotonic()
         page = browser.open_page(URL, 1280, 800)
-        page.wait_for("!document.getElementById('encrypt').disabled", "the engine")
-        ready.append(time.monotonic() - start)
-        page.replace_text("text", "你好 hello")
-        page.click("encrypt")
-        page.wait_for(DONE, "the first result")
-        first_results.append(time.monotonic() - start)
-    print(f"open to buttons ready: median {statistics.median(ready) * 1000:.0f} ms of {RUNS}")
-    print(f"open to first result: median {statistics.median(first_results) * 1000:.0f} ms "
-          f"of {RUNS} (typing and clicking over DevTools included)")
+        page.wait_for(READY, "the engine")
+        opened.append(time.monotonic() - start)
+        page.close()
+    print(f"open to buttons ready: median {statistics.median(opened) * 1000:.0f} ms of {RUNS}")
 
-    large = []
-    text = "大量文本 with words\n" * (4 * 1024 * 1024 // 24)
-    for _ in range(3):
-        page.evaluate(f"document.getElementById('text').value = {json.dumps(text)}; "
-                      "document.body.offsetHeight")
-        start = time.monotonic()
-        page.click("encrypt")
-        page.wait_for(DONE, "the 4 MiB result", timeout=300)
-        large.append(time.monotonic() - start)
-    print(f"4 MiB text, click to complete result: median {statistics.median(large):.1f} s of 3")
+print("size | page s | strcrypt s | ratio | longest unanswered s | tab MiB before / peak "
+      "(above before) | engine MiB after | progress still before complete s")
+for mib in SIZES:
+    count = pieces_in(mib)
+    data = (PIECE * count).replace("\n", "\r\n").encode()
+    with Browser() as browser:
+        page = browser.open_page(URL, 1280, 800)
+        page.wait_for(READY, "the engine")
+        page.replace_text("password", "big")
+        page.evaluate("document.getElementById('algorithm').selectedIndex = 1")
+        # Made in the page: a script of megabytes would stay in the tab's memory.
+        page.evaluate(f"document.getElementById('text').value = "
+                      f"{json.dumps(PIECE)}.repeat({count}); 0")
+        runs, native = [], []
+        for _ in range(RUNS):
+            native.append(strcrypt_seconds(data))
+            runs.append(page_run(browser, page))
+        page_s, native_s = median(runs, "seconds"), statistics.median(native)
+        print(f"{mib:g} MiB | {page_s:.2f} | {native_s:.3f} | {page_s / native_s:.1f}x | "
+              f"{median(runs, 'unanswered'):.2f} (max {max(r['unanswered'] for r in runs):.2f}) | "
+              f"{median(runs, 'before'):.0f} / {median(runs, 'peak'):.0f} "
+              f"(+{median(runs, 'peak') - median(runs, 'before'):.0f}) | "
+              f"{median(runs, 'engine'):.0f} | {median(runs, 'progress_still'):.2f}")
+        print("  runs in one tab, peak MiB: " + " -> ".join(f"{r['peak']:.0f}" for r in runs) +
+              "; after: " + " -> ".join(f"{r['after']:.0f}" for r in runs))

@@ -5,6 +5,7 @@
 #include "cli/commands.hpp"
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
+#include "core/actions.hpp"
 #include "core/data_cipher.hpp"
 #include "core/result_formats.hpp"
 #include "core/result_reader.hpp"
@@ -74,7 +75,8 @@ int RunDecrypt(const CommandContext& context) {
                   chosen_kind, password);
   }
   ParsedResult parsed = ParseInput(context);
-  const CipherKind kind = options.algorithm.empty() ? parsed.kind.value_or(kDesKind) : chosen_kind;
+  const CipherKind kind = PastedKind(
+      parsed, options.algorithm.empty() ? std::nullopt : std::optional(chosen_kind), kDesKind);
   const Text password = ChoosePassword(context, parsed.password);
   // In place as well: the bytes read from the list are the only copy held.
   const bool had_data = !parsed.data.IsEmpty();

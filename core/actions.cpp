@@ -45,6 +45,20 @@ void DecryptAction(ActionHost& host) {
   PublishResult(host, kind, kDecryptCodeLineHead, password);
 }
 
+CipherKind PastedKind(const ParsedResult& pasted, std::optional<CipherKind> chosen,
+                      CipherKind otherwise) {
+  return chosen.value_or(pasted.kind.value_or(otherwise));
+}
+
+void DecryptPastedAction(ActionHost& host, ParsedResult pasted) {
+  const CipherKind kind =
+      PastedKind(pasted, std::nullopt, KindFromSelection(host.ReadSelection(control::kAlgorithm)));
+  const Text password = pasted.password ? *pasted.password : host.ReadText(control::kPassword);
+  // In place: the bytes read from the list are the only copy held.
+  ReplaceWorkBuffer(DecryptDataInPlace(std::move(pasted.data).Release(), password, kind));
+  PublishResult(host, kind, kDecryptCodeLineHead, password);
+}
+
 void PublishResult(ActionHost& host, CipherKind kind, std::string_view code_line_head,
                    const Text& password) {
   host.WriteText(control::kResultText, BytesToText(WorkBuffer()));

@@ -13,6 +13,71 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // An entry's value is only compared with 255: any larger value may stand for all of them.
 constexpr unsigned kAbove = 256;
 
+bool IsAboutAnEntry(ParseFault fault) {
+  return fault == ParseFault::kEntryNotNumber || fault == ParseFault::kEntryAbove255 ||
+         fault == ParseFault::kAfterEntry;
+}
+
+std::string EnglishFault(const ParseError& error) {
+  const std::string entry = std::to_string(error.entry);
+  switch (error.fault) {
+    case ParseFault::kListStart:
+      return "a byte list must start with '{'";
+    case ParseFault::kEntryNotNumber:
+      return "entry " + entry + " is not a number";
+    case ParseFault::kEntryAbove255:
+      return "entry " + entry + " (" + error.text + ") is above 255";
+    case ParseFault::kAfterEntry:
+      return "expected ',' or '}' after entry " + entry;
+    case ParseFault::kAfterList:
+      return "unexpected text after the byte list";
+    case ParseFault::kAfterLineList:
+      return "expected ',' after the byte list";
+    case ParseFault::kDecryptionLine:
+      return "this code line was printed by decryption: it encrypts its list, there is nothing "
+             "to decrypt in it";
+    case ParseFault::kNotACodeLine:
+      return "not a code line printed by encryption";
+    case ParseFault::kNeither:
+      return "the input is neither a byte list like {12,0,255} nor a code line printed by "
+             "encryption";
+    case ParseFault::kNoTail:
+      return "the code line does not end with \"" + std::string(kCodeLineTail) + "\"";
+    case ParseFault::kNoAlgorithm:
+      return "no algorithm number in the code line";
+    case ParseFault::kAlgorithmNotNumber:
+      return "the algorithm number \"" + error.text + "\" is not a number";
+    case ParseFault::kPasswordZeroByte:
+      return "the password in the code line contains a zero byte";
+  }
+  return {};
+}
+
+std::string EnglishPlace(const ParseError& error) {
+  switch (error.place) {
+    case FaultPlace::kByte:
+      return " at byte " + std::to_string(error.byte);
+    case FaultPlace::kEnd:
+      return " at the end of the input";
+    case FaultPlace::kNone:
+      break;
+  }
+  return {};
+}
+
+ParseError Described(ParseError error) {
+  error.message = EnglishFault(error) + EnglishPlace(error);
+  error.unrecognised = error.fault == ParseFault::kNeither;
+  return error;
+}
+
+ParseError Fault(ParseFault fault, std::string text = {}) {
+  ParseError error;
+  error.fault = fault;
+  error.text = std::move(text);
+  return Described(std::move(error));
+}
+
 }  // namespace
 
 bool ResultReader::Feed(std::string_view gbk) {
@@ -61,7 +126,7 @@ void ResultReader::Step(char c) {
   switch (state_) {
     case State::kListOpen:
       if (IsBlank(c)) return;
-      if (c != '{') return Fail(ErrorHere("a byte list must start with '{'"));
+      if (c != '{') return Fail(ErrorHere(ParseFault::kListStart));
       entry_ = 1;
       state_ = State::kFirstEntry;
       return;
@@ -73,7 +138,7 @@ void ResultReader::Step(char c) {
         return;
       }
       if (!IsDigit(c)) {
-        return Fail(ErrorHere("entry " + std::to_string(entry_) + " is not a number"));
+        return Fail(ErrorHere(ParseFault::kEntryNotNumber));
       }
       entry_start_ = here;
       digits_.assign(1, c);
@@ -97,16 +162,16 @@ void ResultReader::Step(char c) {
         return;
       }
       if (c != ',') {
-        return Fail(ErrorHere("expected ',' or '}' after entry " + std::to_string(entry_)));
+        return Fail(ErrorHere(ParseFault::kAfterEntry));
       }
       ++entry_;
       state_ = State::kEntryStart;
       return;
     case State::kAfterList:
-      if (!IsBlank(c)) Fail(ErrorHere("unexpected text after the byte list"));
+      if (!IsBlank(c)) Fail(ErrorHere(ParseFault::kAfterList));
       return;
     case State::kAfterLineList:
-      if (c != ',') return Fail(ErrorHere("expected ',' after the byte list"));
+      if (c != ',') return Fail(ErrorHere(ParseFault::kAfterLineList));
       state_ = State::kRest;
       return;
     case State::kRest:
@@ -128,9 +193,7 @@ void ResultReader::StepHead(char c) {
   ++place_;
   head_.push_back(c);
   if (head_ == kDecryptCodeLineHead) {
-    return Fail(ParseError{
-        "this code line was printed by decryption: it encrypts its list, there is nothing to "
-        "decrypt in it"});
+    return Fail(Fault(ParseFault::kDecryptionLine));
   }
   if (head_ == kEncryptCodeLineHead) {
     state_ = State::kListOpen;
@@ -143,8 +206,7 @@ void ResultReader::StepHead(char c) {
 
 void ResultReader::EndEntry() {
   if (value_ >= kAbove) {
-    return Fail(ParseError{"entry " + std::to_string(entry_) + " (" + digits_ + ") is above 255" +
-                           At(entry_start_)});
+    return Fail(ErrorAt(ParseFault::kEntryAbove255, entry_start_));
   }
   bytes_.push_back(static_cast<char>(value_));
 }
@@ -154,23 +216,31 @@ void ResultReader::Fail(ParseError error) {
   state_ = State::kFailed;
 }
 
-std::string ResultReader::At(std::size_t place) const {
-  return " at byte " + std::to_string(place - (code_line_ ? line_start_ : 0) + 1);
+ParseError ResultReader::ErrorAbout(ParseFault fault) const {
+  ParseError error;
+  error.fault = fault;
+  if (IsAboutAnEntry(fault)) error.entry = entry_;
+  if (fault == ParseFault::kEntryAbove255) error.text = digits_;
+  return error;
 }
 
-ParseError ResultReader::ErrorHere(const std::string& what) const {
-  return ParseError{what + At(place_ - 1)};
+ParseError ResultReader::ErrorAt(ParseFault fault, std::size_t place) const {
+  ParseError error = ErrorAbout(fault);
+  error.place = FaultPlace::kByte;
+  error.byte = place - (code_line_ ? line_start_ : 0) + 1;
+  return Described(std::move(error));
 }
 
-ParseError ResultReader::ErrorAtEnd(const std::string& what) const {
-  return ParseError{what + " at the end of the input"};
+ParseError ResultReader::ErrorHere(ParseFault fault) const { return ErrorAt(fault, place_ - 1); }
+
+ParseError ResultReader::ErrorAtEnd(ParseFault fault) const {
+  ParseError error = ErrorAbout(fault);
+  error.place = FaultPlace::kEnd;
+  return Described(std::move(error));
 }
 
 ParseError ResultReader::NotACodeLine() const {
-  if (form_ == ResultForm::kCodeLine) return ParseError{"not a code line printed by encryption"};
-  return ParseError{
-      "the input is neither a byte list like {12,0,255} nor a code line printed by encryption",
-      true};
+  return Fault(form_ == ResultForm::kCodeLine ? ParseFault::kNotACodeLine : ParseFault::kNeither);
 }
 
 ParseOutcome ResultReader::Finish() {
@@ -181,25 +251,25 @@ ParseOutcome ResultReader::Finish() {
     case State::kFailed:
       return error_;
     case State::kLeading:
-      if (form_ == ResultForm::kByteList) return ErrorAtEnd("a byte list must start with '{'");
+      if (form_ == ResultForm::kByteList) return ErrorAtEnd(ParseFault::kListStart);
       return NotACodeLine();
     case State::kHead:
       return NotACodeLine();
     case State::kListOpen:
-      return ErrorAtEnd("a byte list must start with '{'");
+      return ErrorAtEnd(ParseFault::kListStart);
     case State::kFirstEntry:
     case State::kEntryStart:
-      return ErrorAtEnd("entry " + std::to_string(entry_) + " is not a number");
+      return ErrorAtEnd(ParseFault::kEntryNotNumber);
     case State::kNumber:
       EndEntry();
       if (state_ == State::kFailed) return error_;
       [[fallthrough]];
     case State::kAfterEntry:
-      return ErrorAtEnd("expected ',' or '}' after entry " + std::to_string(entry_));
+      return ErrorAtEnd(ParseFault::kAfterEntry);
     case State::kAfterList:
       return ParsedResult{ByteString(std::move(bytes_)), std::nullopt, std::nullopt};
     case State::kAfterLineList:
-      return ErrorAtEnd("expected ',' after the byte list");
+      return ErrorAtEnd(ParseFault::kAfterLineList);
     case State::kRest:
       return FinishCodeLine();
   }
@@ -210,22 +280,22 @@ ParseOutcome ResultReader::FinishCodeLine() {
   // The password may hold commas and blanks itself: the digit is after the last comma.
   std::string_view rest = rest_;
   if (!rest.ends_with(kCodeLineTail)) {
-    return ParseError{"the code line does not end with \"" + std::string(kCodeLineTail) + "\""};
+    return Fault(ParseFault::kNoTail);
   }
   rest.remove_suffix(kCodeLineTail.size());
   const std::size_t comma = rest.rfind(',');
-  if (comma == std::string_view::npos) return ParseError{"no algorithm number in the code line"};
+  if (comma == std::string_view::npos) return Fault(ParseFault::kNoAlgorithm);
   const std::string_view digits = rest.substr(comma + 1);
   CipherKind kind = 0;
   const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), kind);
   if (failure != std::errc() || end != digits.data() + digits.size()) {
-    return ParseError{"the algorithm number \"" + std::string(digits) + "\" is not a number"};
+    return Fault(ParseFault::kAlgorithmNotNumber, std::string(digits));
   }
   const std::string_view password = rest.substr(0, comma);
   // A Text ends at a zero byte: the password would be cut short without a word, while -p and
   // --password-file refuse such a password outright.
   if (password.find('\0') != std::string_view::npos) {
-    return ParseError{"the password in the code line contains a zero byte"};
+    return Fault(ParseFault::kPasswordZeroByte);
   }
   return ParsedResult{ByteString(std::move(bytes_)), Text::FromBytes(password), kind};
 }

@@ -18,9 +18,35 @@ struct ParsedResult {
   std::optional<CipherKind> kind;
 };
 
+// What can be wrong with a byte list or a code line; each program says it in its own language.
+enum class ParseFault {
+  kListStart,           // the list does not start with '{'
+  kEntryNotNumber,      // entry `entry` is not a number
+  kEntryAbove255,       // entry `entry` (`text`, its digits) is above 255
+  kAfterEntry,          // neither ',' nor '}' after entry `entry`
+  kAfterList,           // text after a byte list
+  kAfterLineList,       // no ',' after a code line's list
+  kDecryptionLine,      // a code line printed by decryption: nothing in it to decrypt
+  kNotACodeLine,        // only a code line was asked for
+  kNeither,             // neither a byte list nor a code line
+  kNoTail,              // the code line does not end with " ))"
+  kNoAlgorithm,         // no algorithm number in the code line
+  kAlgorithmNotNumber,  // the algorithm number (`text`) is not a number
+  kPasswordZeroByte,    // the code line's password holds a zero byte
+};
+
+// Where a fault was found.
+enum class FaultPlace { kNone, kByte, kEnd };
+
 struct ParseError {
-  std::string message;        // says what is wrong and at which byte
-  bool unrecognised = false;  // the text is neither format at all, perhaps not meant as one
+  ParseFault fault = ParseFault::kNeither;
+  std::size_t entry = 0;  // the entry the fault is about, counted from 1
+  std::string text;       // the digits it is about, as they stand in the input
+  FaultPlace place = FaultPlace::kNone;
+  std::size_t byte = 0;  // with kByte: counted from 1, from the list or the code line's start
+  std::string message;   // all of the above in English, as strcrypt prints it
+  // The text is neither format at all, perhaps not meant as one.
+  bool unrecognised = false;
 };
 
 using ParseOutcome = std::variant<ParsedResult, ParseError>;
@@ -70,11 +96,12 @@ class ResultReader {
   void StepHead(char c);
   void EndEntry();
   void Fail(ParseError error);
-  // Where `place` (counted from the start of the input) is, as the messages say it: from the
+  // A fault at `place` (counted from the start of the input), as the messages count it: from the
   // first byte of a byte list's input, or of the code line without its leading blanks.
-  std::string At(std::size_t place) const;
-  ParseError ErrorHere(const std::string& what) const;
-  ParseError ErrorAtEnd(const std::string& what) const;
+  ParseError ErrorAbout(ParseFault fault) const;  // the entry and digits it is about, no place
+  ParseError ErrorAt(ParseFault fault, std::size_t place) const;
+  ParseError ErrorHere(ParseFault fault) const;
+  ParseError ErrorAtEnd(ParseFault fault) const;
   ParseError NotACodeLine() const;
   ParseOutcome FinishCodeLine();
 

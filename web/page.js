@@ -11,6 +11,7 @@ const resultCaptions = {
   'result-list': '加密/解密后不带命令型',
 };
 const resultIds = Object.keys(resultCaptions);
+const views = {};
 for (const id of resultIds) {
   const box = $('result-box').content.firstElementChild.cloneNode(true);
   box.classList.add(id);
@@ -24,6 +25,7 @@ for (const id of resultIds) {
   result.id = id;
   result.setAttribute('aria-labelledby', caption.id);
   document.querySelector('.tool').append(box);
+  views[id] = new ResultView(result);
 }
 const buttons = [$('encrypt'), $('decrypt'), $('decrypt-pasted')];
 const status = $('status');
@@ -33,29 +35,22 @@ const workerSource = new Blob([$('worker-source').textContent], { type: 'text/ja
 const worker = new Worker(URL.createObjectURL(workerSource));
 let nextId = 1;
 let running = null;
-let runningAction = null;
 
-// A textarea gives line breaks as LF; the actions, like the window's boxes, expect CR LF.
-const withCrLf = (text) => text.replace(/\r?\n/g, '\r\n');
+const empty = new Uint8Array(0);
 
-// A result of megabytes laid out at once holds the page for seconds. In blocks that the browser
-// lays out only once they scroll into view, it costs what a screenful costs; the element's text
-// is still the whole result.
-const blockLength = 1 << 16;
-
-function show(id, text) {
-  const blocks = document.createDocumentFragment();
-  for (let start = 0; start < text.length; start += blockLength) {
-    const block = document.createElement('span');
-    block.className = 'block';
-    block.textContent = text.slice(start, start + blockLength);
-    blocks.append(block);
-  }
-  $(id).replaceChildren(blocks);
+function say(element, chinese, english) {
+  const lines = [chinese, english].filter(Boolean).map((text, index) => {
+    const line = document.createElement(index === 0 ? 'span' : 'small');
+    line.lang = index === 0 ? 'zh-CN' : 'en';
+    line.textContent = text;
+    return line;
+  });
+  element.replaceChildren(...lines);
 }
 
+// While an action runs the buttons refuse presses but keep the focus, as a disabled one would not.
 function setBusy(busy) {
-  buttons.forEach((button) => { button.disabled = busy; });
+  buttons.forEach((button) => button.setAttribute('aria-disabled', String(busy)));
   resultIds.forEach((id) => $(id).setAttribute('aria-busy', String(busy)));
   progress.hidden = !busy;
   progress.removeAttribute('value');  // indeterminate until the byte list reports
@@ -63,61 +58,79 @@ function setBusy(busy) {
 
 function start(action) {
   if (running) return;
-  running = nextId++;
-  runningAction = action;
   const request = {
-    id: running,
+    id: nextId++,
     action,
     selection: $('algorithm').selectedIndex,
     password: $('password').value,
   };
-  if (action === 'encrypt') request.text = withCrLf($('text').value);
-  if (action === 'pasted') request.pasted = $('pasted').value;
-  // A result is complete once the code line is there; until then the boxes are empty.
-  resultIds.forEach((id) => show(id, ''));
-  $('pasted-error').textContent = '';
+  running = { id: request.id, action };
+  if (action === 'encrypt') {
+    request.text = $('text').value;
+    // Like the window's box, the text ends at a zero character; the page says so.
+    running.zeroAt = request.text.indexOf('\0');
+  }
+  if (action === 'pasted') {
+    request.pasted = $('pasted').value;
+  } else {
+    // A result is complete once the code line is there; until then the boxes are empty. A paste
+    // that cannot be read leaves the earlier results, so they go only when a new one comes.
+    resultIds.forEach((id) => views[id].show(empty));
+  }
+  $('pasted-error').replaceChildren();
   status.textContent = '正在处理…';
   setBusy(true);
   worker.postMessage(request);
 }
 
 function finish(message) {
-  const action = runningAction;
+  const { action, zeroAt } = running;
   running = null;
-  setBusy(false);
   if (message.error) {
-    // A pasted input that is no list or code line is told beside it; anything else is the
-    // engine's own failure (out of memory), told where the progress was.
+    setBusy(false);
     if (action === 'pasted') {
-      status.textContent = '未能处理。';
-      $('pasted-error').textContent = message.error;
+      status.textContent = '未能解密粘贴的内容，原有结果不变。';
+      say($('pasted-error'), message.error.chinese, message.error.english);
     } else {
-      status.textContent = message.error;
+      say(status, message.error.chinese, message.error.english);
     }
     return;
   }
-  const results = message.results;
-  show('result-text', results['result-text']);
-  show('result-list', results['result-list']);
-  show('result-code', results['result-code']);  // last: the result is complete
+  status.textContent = '正在显示结果…';
+  progress.value = 1;
+  views['result-list'].show(message.results['result-list']);
+  views['result-code'].show(message.results['result-code']);  // last: the result is complete
+  setBusy(false);
   // DES gives nothing for data it cannot decrypt; the window shows just that, the page says why.
-  status.textContent = action !== 'encrypt' && results['result-list'] === '{}'
-    ? '完成：结果为空（密码或算法不对，或没有可解密的数据）。' : '完成。';
+  const notes = [action !== 'encrypt' && message.empty
+    ? '完成：结果为空（密码或算法不对，或没有可解密的数据）。' : '完成。'];
+  if (zeroAt >= 0) {
+    notes.push(`文本的第 ${zeroAt + 1} 个字符是空字符（U+0000）：与桌面窗口一样，文本到它为止，其后的部分未加密。`);
+  }
+  status.textContent = notes.join('');
 }
 
 worker.onmessage = (event) => {
   const message = event.data;
   if (message.kind === 'ready') {
     status.textContent = '就绪。';
-    buttons.forEach((button) => { button.disabled = false; });
+    buttons.forEach((button) => {
+      button.disabled = false;
+      button.setAttribute('aria-disabled', 'false');
+    });
     return;
   }
-  if (message.id !== running) return;
+  if (!running || message.id !== running.id) return;
   if (message.kind === 'text') {
-    show('result-text', message.text);
+    if (running.action === 'pasted') {
+      resultIds.forEach((id) => views[id].show(empty));
+    }
+    views['result-text'].show(message.bytes);
   } else if (message.kind === 'progress') {
-    progress.value = message.done / message.total;
-    status.textContent = `正在生成字节集… ${Math.floor((100 * message.done) / message.total)}%`;
+    // The list is most of the work; showing the results is the rest.
+    const done = message.done / message.total;
+    progress.value = 0.95 * done;
+    status.textContent = `正在生成字节集… ${Math.floor(95 * done)}%`;
   } else if (message.kind === 'done') {
     finish(message);
   }
@@ -127,23 +140,31 @@ worker.onerror = (event) => {
   running = null;
   setBusy(false);
   buttons.forEach((button) => { button.disabled = true; });
-  status.textContent = `运行时出错! ${event.message || ''}`;
+  status.textContent = `无法载入加密引擎：${event.message || ''}`;
 };
 
-$('encrypt').addEventListener('click', () => start('encrypt'));
-$('decrypt').addEventListener('click', () => start('decrypt'));
-$('decrypt-pasted').addEventListener('click', () => start('pasted'));
+const pressed = (button, action) => button.addEventListener('click', () => {
+  if (button.getAttribute('aria-disabled') !== 'true') start(action);
+});
+pressed($('encrypt'), 'encrypt');
+pressed($('decrypt'), 'decrypt');
+pressed($('decrypt-pasted'), 'pasted');
 
-// Copying: the clipboard API where the browser allows it from a file, else the selection.
+// Copying: the clipboard API where the browser allows it from a file, else the browser's copy
+// command with the text put in its place. The text is made only now, from the result's bytes.
 async function copy(button) {
-  const text = $(button.dataset.copy).textContent;
+  const text = views[button.dataset.copy].text();
   try {
     await navigator.clipboard.writeText(text);
   } catch {
-    const selection = window.getSelection();
-    selection.selectAllChildren($(button.dataset.copy));
+    const putText = (event) => {
+      event.clipboardData.setData('text/plain', text);
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    };
+    document.addEventListener('copy', putText, { capture: true, once: true });
     document.execCommand('copy');
-    selection.removeAllRanges();
+    document.removeEventListener('copy', putText, { capture: true });
   }
   button.textContent = '已复制';
   button.classList.add('copied');

@@ -1,11 +1,12 @@
-// The page's side of the actions: the same EncryptAction and DecryptAction as the window,
-// run inside the page's worker against the values the page sent with the click. Texts arrive
-// and leave as UTF-8 and are GBK in between, converted by the same codec as the programs.
+// The page's side of the actions: the same actions as the window, run inside the page's worker
+// against the values the page sent with the click. Texts arrive and leave as UTF-8 and are GBK
+// in between, converted by the same codec as the programs.
 
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,31 +16,49 @@
 #include "core/action_host.hpp"
 #include "core/actions.hpp"
 #include "core/control_names.hpp"
-#include "core/data_cipher.hpp"
-#include "core/result_formats.hpp"
+#include "core/fatal_error.hpp"
+#include "core/line_feeds.hpp"
 #include "core/result_reader.hpp"
+#include "core/value_memory.hpp"
 #include "core/work_buffer.hpp"
+#include "web/pasted_messages.hpp"
 
 namespace {
-
-// The result boxes as the page numbers them (page_worker.js knows the same numbers).
-enum class ResultBox : int { kText = 0, kCodeLine = 1, kByteList = 2 };
 
 // Entries between two progress reports: often enough for a smooth bar, rare enough that
 // posting them costs nothing against the list itself.
 constexpr std::uint32_t kEntriesPerReport = 1 << 16;
 
 // clang-format off
-EM_JS(void, PageWrite, (int box, const char* utf8, std::size_t length), {
-  Module.onWrite(box, Module.decodeUtf8(utf8, length));
+// A result goes to the page as the UTF-8 bytes at `utf8`, which the worker copies out at once.
+EM_JS(void, PageWrite, (const char* element, const char* utf8, std::size_t length), {
+  Module.onWrite(UTF8ToString(element), utf8, length);
 });
 EM_JS(void, PageProgress, (double done, double total), {
   Module.onProgress(done, total);
 });
-EM_JS(void, PageError, (const char* utf8, std::size_t length), {
-  Module.onError(Module.decodeUtf8(utf8, length));
+EM_JS(void, PageError, (const char* chinese, std::size_t chinese_length, const char* english,
+                        std::size_t english_length), {
+  Module.onError(Module.decodeUtf8(chinese, chinese_length),
+                 Module.decodeUtf8(english, english_length));
 });
 // clang-format on
+
+// The page's element for each box an action writes: the ids its readers and tests know.
+const char* PageElement(std::string_view box) {
+  if (box == strcrypt::control::kCodeLine) return "result-code";
+  if (box == strcrypt::control::kByteList) return "result-list";
+  return "result-text";
+}
+
+std::string Utf8(std::string_view gbk) {
+  return strcrypt::DecodeFromGbk(gbk, "UTF-8").value_or(std::string());
+}
+
+void ReportError(std::string_view chinese_gbk, std::string_view english) {
+  const std::string chinese = Utf8(chinese_gbk);
+  PageError(chinese.data(), chinese.size(), english.data(), english.size());
+}
 
 // Characters GBK cannot hold become "?", as the desktop's own conversion does for the window.
 strcrypt::Text GbkText(std::string_view utf8) {
@@ -47,8 +66,20 @@ strcrypt::Text GbkText(std::string_view utf8) {
       strcrypt::EncodeToGbk(utf8, "UTF-8", strcrypt::OnUnencodable::kQuestionMark).bytes);
 }
 
-std::string Utf8(std::string_view gbk) {
-  return strcrypt::DecodeFromGbk(gbk, "UTF-8").value_or(std::string());
+// A text box of the page gives line breaks as LF; the actions take them as the window gives them.
+strcrypt::Text GbkBoxText(std::string_view utf8) {
+  strcrypt::Bytes gbk(
+      strcrypt::EncodeToGbk(utf8, "UTF-8", strcrypt::OnUnencodable::kQuestionMark).bytes);
+  strcrypt::WidenLineFeeds(gbk);
+  return strcrypt::Text::FromBytes({gbk.data(), gbk.size()});
+}
+
+// Running out of memory ends the action as it ends the window, with the same words; the
+// worker then starts a fresh engine.
+[[noreturn]] void OutOfMemory(std::int64_t requested_bytes) {
+  const std::string message = strcrypt::OutOfMemoryMessage(requested_bytes);
+  ReportError(strcrypt::FatalErrorText(message), "");
+  std::abort();
 }
 
 // The page as the actions see it: the inputs as they were when the button was pressed, the
@@ -69,7 +100,7 @@ class PageHost final : public strcrypt::ActionHost {
 
   void WriteText(std::string_view box, const strcrypt::Text& text) override {
     const std::string utf8 = Utf8(text.View());
-    PageWrite(static_cast<int>(BoxNumber(box)), utf8.data(), utf8.size());
+    PageWrite(PageElement(box), utf8.data(), utf8.size());
   }
 
   // A closed page ends its worker with it: while an action runs, the page is there.
@@ -81,12 +112,6 @@ class PageHost final : public strcrypt::ActionHost {
   }
 
  private:
-  static ResultBox BoxNumber(std::string_view box) {
-    if (box == strcrypt::control::kCodeLine) return ResultBox::kCodeLine;
-    if (box == strcrypt::control::kByteList) return ResultBox::kByteList;
-    return ResultBox::kText;
-  }
-
   std::int32_t selection_;
   strcrypt::Text input_;
   strcrypt::Text password_;
@@ -100,12 +125,13 @@ std::string_view View(const char* bytes, std::size_t length) { return {bytes, le
 
 extern "C" {
 
-// The two buttons. `selection` is the algorithm list's index; texts are UTF-8 with CR LF line
-// breaks, as the window's boxes give them.
+EMSCRIPTEN_KEEPALIVE void strcrypt_start() { strcrypt::SetOutOfMemoryHandler(OutOfMemory, 1); }
+
+// The two buttons. `selection` is the algorithm list's index; texts are UTF-8.
 EMSCRIPTEN_KEEPALIVE void strcrypt_encrypt(std::int32_t selection, const char* text,
                                            std::size_t text_length, const char* password,
                                            std::size_t password_length) {
-  PageHost host(selection, GbkText(View(text, text_length)),
+  PageHost host(selection, GbkBoxText(View(text, text_length)),
                 GbkText(View(password, password_length)));
   strcrypt::EncryptAction(host);
 }
@@ -116,9 +142,7 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt(std::int32_t selection, const char* p
   strcrypt::DecryptAction(host);
 }
 
-// A pasted byte list or code line, read as `strcrypt decrypt` reads it: a code line brings its
-// own password and algorithm, a bare list takes the page's. The outcome replaces the work
-// buffer and is shown like any decryption, so that the buttons go on from there.
+// A pasted byte list or code line, read as `strcrypt decrypt` reads it.
 EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt_pasted(std::int32_t selection, const char* pasted,
                                                   std::size_t pasted_length,
                                                   const char* page_password,
@@ -127,23 +151,39 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt_pasted(std::int32_t selection, const 
   const strcrypt::GbkEncoding gbk =
       strcrypt::EncodeToGbk(View(pasted, pasted_length), "UTF-8", strcrypt::OnUnencodable::kFail);
   if (gbk.error) {
-    const std::string message =
-        "character " + std::to_string(gbk.error->position) + " of the pasted input has no GBK form";
-    PageError(message.data(), message.size());
+    ReportError(strcrypt::web::ChineseUnencodable(gbk.error->position),
+                "character " + std::to_string(gbk.error->position) +
+                    " of the pasted input has no GBK form");
     return;
   }
-  const strcrypt::ParseOutcome parsed = strcrypt::ParseListOrCodeLine(gbk.bytes);
+  strcrypt::ParseOutcome parsed = strcrypt::ParseListOrCodeLine(gbk.bytes);
   if (const auto* error = std::get_if<strcrypt::ParseError>(&parsed)) {
-    PageError(error->message.data(), error->message.size());
+    ReportError(strcrypt::web::ChineseParseError(*error), error->message);
     return;
   }
-  const auto& input = std::get<strcrypt::ParsedResult>(parsed);
-  const strcrypt::CipherKind kind = input.kind.value_or(strcrypt::KindFromSelection(selection));
-  const strcrypt::Text password =
-      input.password.value_or(GbkText(View(page_password, page_password_length)));
-  strcrypt::ReplaceWorkBuffer(strcrypt::DecryptData(input.data, password, kind));
-  PageHost host(selection, strcrypt::Text(), password);
-  strcrypt::PublishResult(host, kind, strcrypt::kDecryptCodeLineHead, password);
+  PageHost host(selection, strcrypt::Text(), GbkText(View(page_password, page_password_length)));
+  strcrypt::DecryptPastedAction(host, std::get<strcrypt::ParsedResult>(std::move(parsed)));
+}
+
+// A failure outside the engine's own code (the worker's memory running out), told as the
+// window tells a fatal error.
+EMSCRIPTEN_KEEPALIVE void strcrypt_report_failure(const char* message, std::size_t length) {
+  ReportError(strcrypt::FatalErrorText(GbkText(View(message, length)).View()),
+              View(message, length));
+}
+
+// WorkBuffer outlives the engine's memory, which only a fresh engine gives back: the worker
+// takes the buffer from the old engine and hands it to the new one.
+EMSCRIPTEN_KEEPALIVE const char* strcrypt_work_buffer() {
+  return strcrypt::WorkBuffer().View().data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t strcrypt_work_buffer_size() {
+  return strcrypt::WorkBuffer().View().size();
+}
+
+EMSCRIPTEN_KEEPALIVE void strcrypt_restore_work_buffer(const char* bytes, std::size_t length) {
+  strcrypt::ReplaceWorkBuffer(strcrypt::ByteString::FromBytes(View(bytes, length)));
 }
 
 }  // extern "C"

@@ -1,10 +1,14 @@
 // The worker's message loop around the engine: each message from the page is one button press,
 // run to its end before the next is read, so that presses take turns as in the window.
+// `engineWasm` (the engine's module, base64) and `StrcryptEngine` (its loader) come before this.
 'use strict';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
+// Compiled once: every engine of this worker is an instance of it.
+const compiled = WebAssembly.compile(Uint8Array.from(atob(engineWasm), (c) => c.charCodeAt(0)));
 let engine = null;
+let firstHeapSize = 0;
 let job = null;
 const waiting = [];
 
@@ -15,11 +19,12 @@ function withUtf8(strings, run) {
   try {
     const arguments_ = [];
     for (const string of strings) {
-      const bytes = encoder.encode(string);
-      const pointer = engine._malloc(Math.max(bytes.length, 1));
+      // At most three bytes of UTF-8 for each UTF-16 unit.
+      const pointer = engine._malloc(Math.max(string.length * 3, 1));
       pointers.push(pointer);
-      engine.HEAPU8.set(bytes, pointer);
-      arguments_.push(pointer, bytes.length);
+      const { written } = encoder.encodeInto(
+        string, engine.HEAPU8.subarray(pointer, pointer + string.length * 3));
+      arguments_.push(pointer, written);
     }
     run(...arguments_);
   } finally {
@@ -27,10 +32,9 @@ function withUtf8(strings, run) {
   }
 }
 
-const boxes = ['result-text', 'result-code', 'result-list'];
-
 function perform(request) {
   job = { id: request.id, results: {}, error: null };
+  let failed = false;
   try {
     if (request.action === 'encrypt') {
       withUtf8([request.text, request.password], (text, textLength, password, passwordLength) =>
@@ -44,34 +48,82 @@ function perform(request) {
                                         passwordLength));
     }
   } catch (failure) {
-    // The engine aborts only when memory runs out; the page says so instead of hanging.
-    job.error = '运行时出错! ' + String(failure && failure.message ? failure.message : failure);
+    // The engine stops only when memory runs out, and has then said so; anything else that
+    // fails here it is asked to tell in the same words. A fresh engine takes over either way.
+    failed = true;
+    if (!job.error) {
+      try {
+        withUtf8([String(failure && failure.message ? failure.message : failure)],
+                 (message, length) => engine._strcrypt_report_failure(message, length));
+      } catch {
+        job.error = { chinese: String(failure), english: '' };
+      }
+    }
   }
-  postMessage({ kind: 'done', id: job.id, results: job.results, error: job.error });
+  const results = job.results;
+  const empty = !failed && engine._strcrypt_work_buffer_size() === 0;
+  postMessage({ kind: 'done', id: job.id, results, empty, error: job.error },
+              Object.values(results).map((bytes) => bytes.buffer));
   job = null;
+  // A large run leaves the engine's memory grown, and WebAssembly memory never shrinks: a fresh
+  // engine gives it back, carrying the work buffer over.
+  if (failed) {
+    start(new Uint8Array(0));
+  } else if (engine.HEAPU8.length > firstHeapSize) {
+    const pointer = engine._strcrypt_work_buffer();
+    start(engine.HEAPU8.slice(pointer, pointer + engine._strcrypt_work_buffer_size()));
+  }
+}
+
+function performWaiting() {
+  while (engine && waiting.length > 0) perform(waiting.shift());
+}
+
+const callbacks = {
+  decodeUtf8: (pointer, length) => decoder.decode(engine.HEAPU8.subarray(pointer, pointer + length)),
+  onWrite(element, pointer, length) {
+    // A copy of its own, handed over to the page without another copy.
+    const bytes = engine.HEAPU8.slice(pointer, pointer + length);
+    // The result text is there before its byte list, as in the window.
+    if (element === 'result-text') {
+      postMessage({ kind: 'text', id: job.id, bytes }, [bytes.buffer]);
+    } else {
+      job.results[element] = bytes;
+    }
+  },
+  onProgress: (done, total) => postMessage({ kind: 'progress', id: job.id, done, total }),
+  onError(chinese, english) {
+    job.error = { chinese, english };
+  },
+};
+
+function start(workBuffer) {
+  engine = null;
+  compiled.then((module) => StrcryptEngine({
+    ...callbacks,
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      return {};
+    },
+  })).then((instance) => {
+    instance._strcrypt_start();
+    engine = instance;
+    firstHeapSize = engine.HEAPU8.length;
+    if (workBuffer) {
+      const pointer = engine._malloc(Math.max(workBuffer.length, 1));
+      engine.HEAPU8.set(workBuffer, pointer);
+      engine._strcrypt_restore_work_buffer(pointer, workBuffer.length);
+      engine._free(pointer);
+    } else {
+      postMessage({ kind: 'ready' });
+    }
+    performWaiting();
+  });
 }
 
 onmessage = (event) => {
-  if (engine) {
-    perform(event.data);
-  } else {
-    waiting.push(event.data);
-  }
+  waiting.push(event.data);
+  performWaiting();
 };
 
-StrcryptEngine({
-  decodeUtf8: (pointer, length) => decoder.decode(engine.HEAPU8.subarray(pointer, pointer + length)),
-  onWrite(box, text) {
-    job.results[boxes[box]] = text;
-    // The result text is there before its byte list, as in the window.
-    if (box === 0) postMessage({ kind: 'text', id: job.id, text });
-  },
-  onProgress: (done, total) => postMessage({ kind: 'progress', id: job.id, done, total }),
-  onError(message) {
-    job.error = message;
-  },
-}).then((instance) => {
-  engine = instance;
-  postMessage({ kind: 'ready' });
-  waiting.splice(0).forEach(perform);
-});
+start(null);

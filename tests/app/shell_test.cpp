@@ -11,6 +11,7 @@
 #include "app/executable_folder.hpp"
 #include "app/program.hpp"
 #include "core/actions.hpp"
+#include "core/fatal_error.hpp"
 #include "core/value_memory.hpp"
 #include "core/work_buffer.hpp"
 
@@ -220,7 +221,7 @@ TEST_F(Shell, ControlAccessAfterTheWindowIsGoneIsFatalWithoutTheHook) {
     EXPECT_EQ(ended.status, -1);
   }
   EXPECT_EQ(toolkit.box_caption, "\xB4\xED\xCE\xF3");  // "错误"
-  EXPECT_EQ(toolkit.box_text, FatalBoxText(kWindowNotLoaded));
+  EXPECT_EQ(toolkit.box_text, FatalErrorText(kWindowNotLoaded));
   EXPECT_EQ(g_hook_calls, 0);
 }
 
@@ -237,7 +238,7 @@ TEST_F(Shell, WindowThatCannotBeCreatedIsFatal) {
   toolkit.create_succeeds = false;
   application.InitialiseShell();
   EXPECT_THROW(application.LoadStartWindow(kMainWindowNumber), ProcessEnded);
-  EXPECT_EQ(toolkit.box_text, FatalBoxText(kStartWindowFailed));
+  EXPECT_EQ(toolkit.box_text, FatalErrorText(kStartWindowFailed));
   EXPECT_FALSE(toolkit.shown);
 }
 
@@ -268,7 +269,7 @@ TEST_P(DefinitionThatDoesNotFit, IsRefusedAtStart) {
   const Program program{windows, real.bindings, real.required_controls};
   Application refusing(toolkit, program);
   EXPECT_THROW(refusing.InitialiseShell(), ProcessEnded);
-  EXPECT_EQ(toolkit.box_text, FatalBoxText(kDefinitionsUnreadable));
+  EXPECT_EQ(toolkit.box_text, FatalErrorText(kDefinitionsUnreadable));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,15 +326,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       "^\xB7\xD6\xC5\xE4 1024 "
                                       "\xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!\r?\n$"}),
     [](const testing::TestParamInfo<MemoryFailureCase>& param) { return param.param.case_name; });
-
-TEST(FatalBoxText, HeadingLineBreaksAndTheMessage) {
-  // "运行时出错!" CR LF CR LF "错误信息：" message CR LF
-  EXPECT_EQ(
-      FatalBoxText("m"),
-      "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!\r\n\r\n\xB4\xED\xCE\xF3\xD0\xC5\xCF\xA2\xA3\xBA"
-      "m\r\n");
-  EXPECT_EQ(FatalBoxText(""), "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!\r\n\r\n");
-}
 
 TEST_F(Shell, StartSetsTheCurrentDirectoryToTheExecutablesFolder) {
   std::filesystem::current_path("/");

@@ -117,6 +117,49 @@ TEST_F(Actions, EncryptThenDecryptGivesTheInputBackWithoutSpaces) {
   }
 }
 
+TEST_F(Actions, PastedCodeLineBringsItsPasswordAndAlgorithmABareListTakesTheHosts) {
+  // "hel lo" under "123" with DES, as EncryptPublishesTheKnownListAndCodeLine lists it.
+  const std::string list = "{58,190,122,43,105,239,161,164,173,170,53,25,103,180,43,72}";
+  const ByteString bytes = std::get<ParsedResult>(ParseByteList(list)).data;
+  struct Case {
+    std::string pasted;
+    std::string host_password;
+    std::int32_t selection;
+    std::string used_password;
+    CipherKind used_kind;
+  };
+  const Case cases[] = {
+      {kEncryptHead + list + ",123,1 ))", "other", 1, "123", kDesKind},
+      {kEncryptHead + list + ",other,2 ))", "123", 0, "other", kRc4Kind},
+      {list, "123", 0, "123", kDesKind},
+      {list, "pw", 1, "pw", kRc4Kind},
+  };
+  for (const Case& c : cases) {
+    host.boxes["编辑框5"] = T(c.host_password);
+    host.selection = c.selection;
+    DecryptPastedAction(host, std::get<ParsedResult>(ParseListOrCodeLine(c.pasted)));
+    const ByteString expected = DecryptData(bytes, T(c.used_password), c.used_kind);
+    EXPECT_EQ(WorkBuffer().View(), expected.View()) << c.pasted;
+    const std::string digit = c.used_kind == kDesKind ? "1" : "2";
+    EXPECT_EQ(host.Box("编辑框2"),
+              kDecryptHead + host.Box("编辑框4") + "," + c.used_password + "," + digit + " ))")
+        << c.pasted;
+  }
+  host.boxes["编辑框5"] = T("other");
+  DecryptPastedAction(host, std::get<ParsedResult>(ParseListOrCodeLine(cases[0].pasted)));
+  EXPECT_EQ(host.Box("编辑框3"), "hello");
+}
+
+TEST_F(Actions, PastedKindPrefersAChoiceMadeOutrightThenTheCodeLineThenTheDefault) {
+  ParsedResult list;
+  ParsedResult line;
+  line.kind = kRc4Kind;
+  EXPECT_EQ(PastedKind(list, std::nullopt, kDesKind), kDesKind);
+  EXPECT_EQ(PastedKind(list, kRc4Kind, kDesKind), kRc4Kind);
+  EXPECT_EQ(PastedKind(line, std::nullopt, kDesKind), kRc4Kind);
+  EXPECT_EQ(PastedKind(line, kDesKind, kDesKind), kDesKind);
+}
+
 TEST_F(Actions, KindFromSelectionIsDesOnlyForIndexZero) {
   const std::pair<std::int32_t, CipherKind> cases[] = {{0, 1}, {1, 2}, {-1, 2}, {7, 2}};
   for (const auto& [selection, kind] : cases) EXPECT_EQ(KindFromSelection(selection), kind);

@@ -52,6 +52,7 @@ class Browser:
         self._next_id = 0
         self._events = []
         self._new_workers = []
+        self.worker_sessions = []
         return self
 
     def __exit__(self, *failure):
@@ -108,8 +109,10 @@ class Browser:
         # A worker waits for this before it runs, so that none of its requests goes unseen.
         while self._new_workers:
             worker = self._new_workers.pop(0)
+            self.worker_sessions.append(worker)
             self.send("Network.enable", session=worker)
             self.send("Runtime.enable", session=worker)
+            self.send("Log.enable", session=worker)
             self.send("Runtime.runIfWaitingForDebugger", session=worker)
 
     def events(self, method):
@@ -127,6 +130,7 @@ class Browser:
         page.send("Network.enable")
         page.send("Page.enable")
         page.send("Runtime.enable")
+        page.send("Log.enable")
         page.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
         page.send("Page.navigate", {"url": url})
@@ -199,7 +203,10 @@ class Page:
         if text:
             self.send("Input.insertText", {"text": text})
 
-    def screenshot(self, path):
-        data = self.send("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True})
+    def screenshot(self, path, beyond_viewport=True):
+        # Beyond the viewport, the browser lays the whole page out anew at a new size: with
+        # megabytes in a text box that takes it half a minute and more.
+        data = self.send("Page.captureScreenshot",
+                         {"format": "png", "captureBeyondViewport": beyond_viewport})
         with open(path, "wb") as image:
             image.write(base64.b64decode(data["data"]))

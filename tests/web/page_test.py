@@ -72,11 +72,25 @@ def without_spaces(text):
     return text.replace(" ", "").replace("\u3000", "")
 
 
-RESULTS = "({text: document.getElementById('result-text').textContent, " \
-          "list: document.getElementById('result-list').textContent, " \
-          "code: document.getElementById('result-code').textContent})"
-IDLE = "!document.getElementById('encrypt').disabled && " \
+# The three results as their copy buttons give them: a result box shows only the rows in view.
+# The clipboard is stood in for, so that the copies need no permission and no focus.
+RESULTS = """(() => {
+    const copies = {};
+    try {
+      for (const id of ['result-text', 'result-list', 'result-code']) {
+        navigator.clipboard.writeText = async (text) => { copies[id] = text; };
+        document.querySelector(`[data-copy="${id}"]`).click();
+      }
+    } finally {
+      delete navigator.clipboard.writeText;
+    }
+    return {text: copies['result-text'], list: copies['result-list'],
+            code: copies['result-code']};
+})()"""
+# The last press has its complete result (the code line is the last to come).
+IDLE = "document.getElementById('result-code').getAttribute('aria-busy') === 'false' && " \
        "document.getElementById('result-code').textContent !== ''"
+LOADED = "!document.getElementById('encrypt').disabled"
 
 
 class PageTest(unittest.TestCase):
@@ -84,7 +98,7 @@ class PageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.browser = Browser().__enter__()
         cls.page = cls.browser.open_page(URL, 1280, 900)
-        cls.page.wait_for("!document.getElementById('encrypt').disabled", "the engine to load")
+        cls.page.wait_for(LOADED, "the engine to load")
 
     @classmethod
     def tearDownClass(cls):
@@ -129,7 +143,7 @@ class PageTest(unittest.TestCase):
 
     def test_decrypt_at_start_works_on_the_empty_buffer(self):
         page = self.browser.open_page(URL, 800, 600)
-        page.wait_for("!document.getElementById('decrypt').disabled", "the engine to load")
+        page.wait_for(LOADED, "the engine to load")
         page.replace_text("password", "pw")
         page.click("decrypt")
         page.wait_for(IDLE, "the result of decrypt")
@@ -161,6 +175,29 @@ class PageTest(unittest.TestCase):
             "labels": ["待加密/解密文本", "输入密码：", "加密/解密 后文本", "加密/解密后带命令型",
                        "加密/解密后不带命令型"],
         })
+
+    def accessible(self, selector):
+        """The role and the name that assistive technology is given for the element."""
+        root = self.page.send("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+        node = self.page.send("DOM.querySelector", {"nodeId": root, "selector": selector})
+        tree = self.page.send("Accessibility.getPartialAXTree",
+                              {"nodeId": node["nodeId"], "fetchRelatives": False})
+        return [tree["nodes"][0]["role"]["value"], tree["nodes"][0]["name"]["value"]]
+
+    def test_names_for_assistive_technology_and_the_makers_link(self):
+        self.page.evaluate("document.getElementById('progress').hidden = false")
+        try:
+            self.assertEqual(self.accessible("#progress"), ["progressbar", "处理进度"])
+        finally:
+            self.page.evaluate("document.getElementById('progress').hidden = true")
+        self.assertEqual(self.accessible("#result-code"), ["textbox", "加密/解密后带命令型"])
+        self.assertEqual(self.accessible("footer a"), ["link", "Lumaren"])
+        # The window's link, opened apart from the page, which it cannot reach back into.
+        link = self.page.evaluate("""(() => {
+            const link = document.querySelector('footer a');
+            return [new URL(link.href).protocol, link.target, link.relList.contains('noopener')];
+        })()""")
+        self.assertEqual(link, ["https:", "_blank", True])
 
     def test_encrypt_then_decrypt_as_strcrypt_does(self):
         cases = [
@@ -223,22 +260,35 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.page.evaluate(
                     "document.getElementById('pasted-error').textContent"), "")
 
-    def test_pasted_input_errors_as_strcrypt_reports_them(self):
+    def test_pasted_input_errors_told_in_chinese_and_earlier_results_kept(self):
+        earlier = self.encrypt("早先的结果", "pw", RC4)
         self.page.evaluate("document.querySelector('details.pasted').open = true")
-        for pasted in ("{1,2,300}", "not a list", DECRYPT_HEAD + "{1},pw,1 ))"):
+        cannot = "未能解密粘贴的内容："
+        for pasted, chinese in (
+                ("{1,2,300}", cannot + "第 3 项（300）大于 255（第 6 字节）"),
+                ("not a list", cannot + "既不是字节集（如 {12,0,255}），也不是加密得到的代码行"),
+                (DECRYPT_HEAD + "{1},pw,1 ))",
+                 cannot + "这是解密得到的代码行：它加密其中的字节集，没有可解密的内容"),
+                ("{1,2", cannot + "第 2 项之后应为“,”或“}”（在末尾）"),
+                ("{1} 😀", cannot + "第 5 个字符无法用 GBK 表示")):
             with self.subTest(pasted):
                 self.page.replace_text("pasted", pasted)
                 self.page.click("decrypt-pasted")
-                error = self.page.wait_for(
-                    "document.getElementById('pasted-error').textContent", "the error")
+                told = self.page.wait_for("""(() => {
+                    const lines = document.getElementById('pasted-error').children;
+                    return lines.length && [...lines].map((line) => [line.lang, line.textContent]);
+                })()""", "the error")
                 run = subprocess.run([STRCRYPT, "decrypt", "--encoding", "UTF-8", "-p", "x", "-"],
                                      input=pasted.encode(), capture_output=True, check=False)
                 self.assertEqual(run.returncode, 2)
                 # strcrypt alone has raw input to point to.
                 message = run.stderr.decode().removesuffix("\n")
                 message = message.removesuffix(" (use --input raw for raw bytes)")
-                self.assertEqual("strcrypt: " + error, message)
-                self.assertEqual(self.results()["result-code"], "")
+                message = message.removeprefix("strcrypt: ").replace(
+                    "character 5 of the input, U+1F600,", "character 5 of the pasted input")
+                self.assertEqual(told, [["zh-CN", chinese], ["en", message]])
+                self.page.wait_for(IDLE, "the page to be idle")
+                self.assertEqual(self.results(), earlier)
 
     def test_whole_gbk_table_converts_as_strcrypt_converts_it(self):
         # Every two-byte code, defined or not, the euro byte and printable ASCII, as bytes.
@@ -276,17 +326,83 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.page.evaluate("document.activeElement.id"), "encrypt")
         self.page.press(" ", "Space", 32, text=" ")
         self.page.wait_for(IDLE, "the result of Space on the button")
+        # The focus stays where the key was pressed, so that Space presses again.
+        self.assertEqual(self.page.evaluate("document.activeElement.id"), "encrypt")
         self.assertEqual(self.results(), native("encrypt", "键盘", "键", RC4))
 
-    def test_copy_button_says_copied(self):
-        self.encrypt("复制", "pw", DES)
-        self.page.click("result-code")  # focus inside the page, as a user's click gives
-        self.page.evaluate("document.querySelector('[data-copy=\"result-code\"]').id = 'copy-code'")
-        self.page.click("copy-code")
+    def copy_button(self, box):
+        self.page.evaluate(f"document.querySelector('[data-copy=\"{box}\"]').id = 'copy-{box}'")
+        self.page.click(f"copy-{box}")
         self.assertEqual(self.page.wait_for(
-            "document.getElementById('copy-code').textContent === '已复制' && "
-            "document.getElementById('copy-code').textContent", "the copy to be confirmed"),
+            f"document.getElementById('copy-{box}').textContent === '已复制' && "
+            f"document.getElementById('copy-{box}').textContent", "the copy to be confirmed"),
             "已复制")
+
+    def clipboard(self):
+        return self.page.evaluate("navigator.clipboard.readText()")
+
+    def test_copies_are_exact_in_every_path(self):
+        # Tabs, an empty line and a closing line break: the text a layout is most likely to lose.
+        text = "a\tb\n\nc\n"
+        self.encrypt(text, "pw", DES)
+        decrypted = self.press_button("decrypt")["result-text"]
+        self.assertEqual(decrypted, crlf(text))
+        self.page.send("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.page.click("result-code")  # focus inside the page, as a user's click gives
+        for path, refuse_api in (("the clipboard API", False),
+                                 ("the browser's copy command, where the API is refused", True)):
+            with self.subTest(path):
+                self.page.evaluate("navigator.clipboard.writeText('')")
+                if refuse_api:
+                    self.page.evaluate(
+                        "navigator.clipboard.writeText = () => Promise.reject(new Error())")
+                try:
+                    self.copy_button("result-text")
+                finally:
+                    self.page.evaluate("delete navigator.clipboard.writeText")
+                self.assertEqual(self.clipboard(), crlf(text))
+        with self.subTest("a selection inside the box"):
+            # From inside the first line to inside the third: its line breaks as they are.
+            self.page.evaluate("""(() => {
+                const rows = document.getElementById('result-text').querySelectorAll('.row');
+                const range = document.createRange();
+                range.setStart(rows[0].firstChild, 2);
+                range.setEnd(rows[2].firstChild, 1);
+                getSelection().removeAllRanges();
+                getSelection().addRange(range);
+                document.getElementById('result-text').focus();
+                document.execCommand('copy');
+            })()""")
+            self.assertEqual(self.clipboard(), "b\r\n\r\nc")
+        with self.subTest("Ctrl+A and Ctrl+C in the box"):
+            self.page.click("result-text")
+            self.page.press("a", "KeyA", 65, modifiers=2)
+            self.page.press("c", "KeyC", 67, commands=["copy"], modifiers=2)
+            self.assertEqual(self.clipboard(), crlf(text))
+
+    def test_zero_character_ends_the_text_as_in_the_window(self):
+        encrypted = self.encrypt("前面\0后面", "pw", RC4)
+        self.assertEqual(encrypted, native("encrypt", "前面", "pw", RC4))
+        self.assertIn("文本的第 3 个字符是空字符", self.page.evaluate(
+            "document.getElementById('status').textContent"))
+
+    def test_console_stays_clean_on_load(self):
+        page = self.browser.open_page(URL, 800, 600)
+        try:
+            page.wait_for(LOADED, "the engine to load")
+            self.page.evaluate("1")  # a round trip, for the last messages to arrive
+            sessions = {page.session} | {
+                event["params"]["sessionId"]
+                for event in self.browser.events("Target.attachedToTarget")
+                if event.get("sessionId") == page.session}
+            said = [event["params"] for event in self.browser.events("Log.entryAdded") +
+                    self.browser.events("Runtime.exceptionThrown") +
+                    self.browser.events("Runtime.consoleAPICalled")
+                    if event.get("sessionId") in sessions]
+            self.assertEqual(said, [])
+        finally:
+            page.close()
 
     def test_four_megabytes_stay_responsive(self):
         # In a page of its own, which the other tests need not wade through afterwards.
@@ -297,14 +413,19 @@ class PageTest(unittest.TestCase):
             page.close()
 
     def four_megabytes_stay_responsive(self, page):
-        page.wait_for("!document.getElementById('encrypt').disabled", "the engine to load")
+        page.wait_for(LOADED, "the engine to load")
         # 4 MiB of GBK: two-byte characters, ASCII, line breaks; set as a paste would.
         piece = "大量文本 with words\n"
-        text = piece * (4 * 1024 * 1024 // len(crlf(piece).encode("gbk")))
+        count = 4 * 1024 * 1024 // len(crlf(piece).encode("gbk"))
+        text = piece * count
         page.replace_text("password", "big")
         page.evaluate("document.getElementById('algorithm').selectedIndex = 1")
-        page.evaluate(f"document.getElementById('text').value = {json.dumps(text)}")
-        page.click("encrypt")
+        page.evaluate(
+            f"document.getElementById('text').value = {json.dumps(piece)}.repeat({count})")
+        # Pressed by keyboard: the focus must stay on the button through the long run.
+        page.click("password")
+        page.evaluate("document.getElementById('encrypt').focus()")
+        page.press(" ", "Space", 32, text=" ")
         seen_progress = False
         deadline = time.monotonic() + 120
         while not page.evaluate(IDLE):
@@ -312,18 +433,62 @@ class PageTest(unittest.TestCase):
             state = page.evaluate(
                 "[document.getElementById('progress').value, "
                 "document.getElementById('progress').hidden, "
-                "document.getElementById('result-code').textContent.length]")
+                "document.getElementById('result-code').textContent.length, "
+                "['result-text', 'result-list', 'result-code'].map((id) => "
+                "document.getElementById(id).getAttribute('aria-busy'))]")
+            if state[3] == ["false"] * 3:
+                continue  # finished between the two evaluations
+            # Busy to assistive technology until the end.
+            self.assertEqual(state[3], ["true"] * 3)
             # The page answered and drew its bar while the work was still under way.
             if 0 < state[0] < 1 and not state[1] and state[2] == 0:
                 seen_progress = True
         self.assertTrue(seen_progress, "no progress was shown while the 4 MB text was encrypted")
+        self.assertEqual(page.evaluate("document.activeElement.id"), "encrypt")
+        # Only what is in view is laid out.
+        self.assertLess(page.evaluate("document.querySelectorAll('.result .row').length"), 200)
+        if SCREENSHOTS:
+            self.screenshots(page)
         # Compared by digest: 30 MB of results are slow to carry over the DevTools pipe.
         expected = native("encrypt", crlf(text), "big", RC4)
-        self.assertEqual(page.evaluate(f"""Promise.all({json.dumps(list(expected))}.map(
-            async (id) => [...new Uint8Array(await crypto.subtle.digest('SHA-256',
-                new TextEncoder().encode(document.getElementById(id).textContent)))]
-                .map((byte) => byte.toString(16).padStart(2, '0')).join('')))"""),
-            [hashlib.sha256(expected[box].encode()).hexdigest() for box in expected])
+        digests = page.evaluate(f"""(async () => {{
+            const copied = {RESULTS};
+            return Promise.all(['text', 'list', 'code'].map(async (box) =>
+                [...new Uint8Array(await crypto.subtle.digest('SHA-256',
+                    new TextEncoder().encode(copied[box])))]
+                .map((byte) => byte.toString(16).padStart(2, '0')).join('')));
+        }})()""")
+        self.assertEqual(digests, [hashlib.sha256(expected[box].encode()).hexdigest()
+                                   for box in ("result-text", "result-list", "result-code")])
+        # Scrolled to its end once all its rows are found, the list shows its last entries.
+        last_row = page.evaluate("""new Promise((done) => {
+            const box = document.getElementById('result-list');
+            const atTheEnd = () => {
+              if (views['result-list'].indexing) return setTimeout(atTheEnd, 50);
+              box.scrollTop = box.scrollHeight;
+              requestAnimationFrame(() => requestAnimationFrame(() => {
+                done(box.querySelector('.row:last-child').textContent);
+              }));
+            };
+            atTheEnd();
+        })""")
+        self.assertTrue(last_row.endswith("}") and expected["result-list"].endswith(last_row),
+                        last_row)
+
+    def screenshots(self, page):
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+        # A phone's screen scrolled through: tall enough for the whole page in one column.
+        for name, width, height, mobile in (("desktop", 1280, 800, False),
+                                            ("phone", 390, 1800, True)):
+            page.send("Emulation.setDeviceMetricsOverride",
+                      {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+            # Drawn at the new width (two frames: the resize, then the rows that fit it).
+            page.evaluate("new Promise((done) => requestAnimationFrame(() => "
+                          "requestAnimationFrame(done)))")
+            page.evaluate("window.scrollTo(0, 0)")
+            page.screenshot(os.path.join(SCREENSHOTS, f"{name}.png"), beyond_viewport=False)
+            # Nothing wider than the screen: no sideways scrolling on a phone.
+            self.assertLessEqual(page.evaluate("document.documentElement.scrollWidth"), width)
 
     def test_policy_forbids_requests(self):
         directive = self.page.evaluate("""new Promise((resolve) => {
@@ -333,28 +498,6 @@ class PageTest(unittest.TestCase):
             setTimeout(() => resolve('no violation'), 5000);
         })""")
         self.assertEqual(directive, "connect-src")
-
-
-class ScreenshotsTest(unittest.TestCase):
-    def test_desktop_and_phone(self):
-        if not SCREENSHOTS:
-            self.skipTest("no screenshot folder given")
-        os.makedirs(SCREENSHOTS, exist_ok=True)
-        with Browser() as browser:
-            for name, width, height, mobile in (("desktop", 1280, 800, False),
-                                                ("phone", 390, 844, True)):
-                page = browser.open_page(URL, width, height, mobile)
-                page.wait_for("!document.getElementById('encrypt').disabled", "the engine")
-                page.replace_text("text", "你好，世界\n欧元 € 和 tab\t结束")
-                page.replace_text("password", "密码")
-                page.click("encrypt")
-                page.wait_for(IDLE, "the result")
-                page.evaluate("window.scrollTo(0, 0)")
-                page.screenshot(os.path.join(SCREENSHOTS, f"{name}.png"))
-                # Nothing wider than the screen: no sideways scrolling on a phone.
-                self.assertLessEqual(
-                    page.evaluate("document.documentElement.scrollWidth"), width)
-                page.close()
 
 
 if __name__ == "__main__":
