@@ -205,6 +205,14 @@ void WidenDeletionOverBreak(InputState& state, HWND box, bool backwards) {
   }
 }
 
+// Keys and the mouse never put an end of the selection between the CR and the LF of a line
+// break; a program can. An end inside a break of ours goes to the start of the row after it, so
+// that no edit there takes half of the break and leaves the other half as text.
+WPARAM OutsideBreaks(const InputState& state, WPARAM position) {
+  const bool inside = static_cast<int>(position) > 0 && IsBreakAt(state, position - 1);
+  return inside ? position + 1 : position;
+}
+
 bool NoModifiers() {
   return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
@@ -259,6 +267,9 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
       state->busy = false;
       return 0;
     }
+    case EM_SETSEL:
+      return Original(*state, box, message, OutsideBreaks(*state, wparam),
+                      static_cast<LPARAM>(OutsideBreaks(*state, static_cast<WPARAM>(lparam))));
     case WM_SETFONT:
     case WM_SIZE: {
       const LRESULT result = Original(*state, box, message, wparam, lparam);

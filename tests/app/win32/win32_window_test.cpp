@@ -559,6 +559,56 @@ TEST_F(Win32Window, ALongPastedLineIsShownInRowsAndReadsBackExactlyThroughEdits)
   }
 }
 
+// A program (a screen reader, an input method) may set the selection between the CR and the LF
+// of a break the box added; what is typed or pasted there must not leave half of it as text.
+TEST_F(Win32Window, AnEditFromInsideABreakOfTheBoxsOwnLeavesNoHalfOfIt) {
+  HWND box = Control("编辑框1");
+  const std::wstring line = LongPastedLine();
+  struct Case {
+    const char* name;
+    int from;  // shown positions from the start of row 7: -1 lies between the break's CR and LF
+    int to;
+    bool paste;
+    int text_from;  // what the edit replaces, in the text, from where row 7 starts
+    int text_to;
+  };
+  const Case cases[] = {
+      {"typed over a selection starting inside", -1, 3, false, 0, 3},
+      {"typed over a selection ending inside", -5, -1, false, -3, 0},
+      {"typed at a caret inside", -1, -1, false, 0, 0},
+      {"pasted over a selection starting inside", -1, 3, true, 0, 3},
+      {"pasted over a selection ending inside", -5, -1, true, -3, 0},
+      {"pasted at a caret inside", -1, -1, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowTextW(box, line.c_str());
+    SetFocus(box);
+    const auto row = static_cast<long long>(SendMessageW(box, EM_LINEINDEX, 7, 0));
+    const long long at = row - 2 * 7;
+    ASSERT_EQ(SendMessageW(box, EM_LINEINDEX, 6, 0) +
+                  SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(row - 3), 0) + 2,
+              row)
+        << "row 6 ends in a break of the box's own";
+    SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(row + c.from),
+                 static_cast<LPARAM>(row + c.to));
+    if (c.paste) {
+      PutOnClipboard(shell.Window(), L"Z");
+      SendMessageW(box, WM_PASTE, 0, 0);
+    } else {
+      SendMessageW(box, WM_CHAR, L'Z', 1);
+    }
+    // The break holds no text: which side of it the edit lands on makes no difference.
+    std::wstring edited = line;
+    edited.replace(static_cast<std::size_t>(at + c.text_from),
+                   static_cast<std::size_t>(c.text_to - c.text_from), L"Z");
+    const std::wstring text = TextOf(box);
+    const auto around = static_cast<std::size_t>(at - 8);
+    EXPECT_EQ(text.substr(around, 16), edited.substr(around, 16));
+    EXPECT_TRUE(text == edited) << "the rest of the text as it was";
+  }
+}
+
 TEST_F(Win32Window, ALongLineWrittenIntoTheInputBoxReadsBackAsGbkAndIsCutAnewAtANewWidth) {
   std::string gbk;
   while (gbk.size() < 20000) gbk += "\xC4\xE3\xBA\xC3 abc,";  // "你好 abc,"
