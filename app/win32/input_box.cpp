@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/character_steps.hpp"
 #include "app/win32/row_breaks.hpp"
-#include "codec/utf16.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -179,18 +179,6 @@ void CutAgain(InputState& state, HWND box, bool new_font) {
 
 bool IsBreakAt(const InputState& state, std::size_t place) {
   return std::binary_search(state.breaks.begin(), state.breaks.end(), place);
-}
-
-std::size_t CharacterBefore(const std::wstring& text, std::size_t place) {
-  const bool pair =
-      place >= 2 && IsLowSurrogate(text[place - 1]) && IsHighSurrogate(text[place - 2]);
-  return place - (pair ? 2 : 1);
-}
-
-std::size_t CharacterAfter(const std::wstring& text, std::size_t place) {
-  const bool pair =
-      place + 1 < text.size() && IsHighSurrogate(text[place]) && IsLowSurrogate(text[place + 1]);
-  return place + (pair ? 2 : 1);
 }
 
 // Backspace at the start of a row of ours, or Delete at its end, takes the character beyond

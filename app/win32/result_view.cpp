@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/character_steps.hpp"
 #include "app/win32/controls.hpp"
 #include "app/win32/dpi.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/row_layout.hpp"
-#include "codec/utf16.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -157,22 +157,6 @@ void Rewrap(HWND view, ViewState& state) {
   PlaceCaret(view, state);
 }
 
-std::size_t Before(const ViewState& state, std::size_t position) {
-  if (position == 0) return 0;
-  const std::wstring_view text = state.text;
-  if (position >= 2 && text.substr(position - 2, 2) == L"\r\n") return position - 2;
-  if (position >= 2 && IsLowSurrogate(text[position - 1])) return position - 2;
-  return position - 1;
-}
-
-std::size_t After(const ViewState& state, std::size_t position) {
-  const std::wstring_view text = state.text;
-  if (position >= text.size()) return text.size();
-  if (text.substr(position, 2) == L"\r\n") return position + 2;
-  if (position + 1 < text.size() && IsLowSurrogate(text[position + 1])) return position + 2;
-  return position + 1;
-}
-
 // The start of the word before `position`, as Ctrl+Left moves.
 std::size_t WordBefore(const ViewState& state, std::size_t position) {
   while (position > 0 && IsBlank(state.text[position - 1])) --position;
@@ -295,15 +279,18 @@ bool TakeKey(HWND view, ViewState& state, WPARAM key) {
       if (selected && !shift && !control) {
         MoveCaret(view, state, SelectionStart(state), false);
       } else {
-        MoveCaret(view, state,
-                  control ? WordBefore(state, state.caret) : Before(state, state.caret), shift);
+        MoveCaret(
+            view, state,
+            control ? WordBefore(state, state.caret) : CharacterBefore(state.text, state.caret),
+            shift);
       }
       break;
     case VK_RIGHT:
       if (selected && !shift && !control) {
         MoveCaret(view, state, SelectionEnd(state), false);
       } else {
-        MoveCaret(view, state, control ? WordAfter(state, state.caret) : After(state, state.caret),
+        MoveCaret(view, state,
+                  control ? WordAfter(state, state.caret) : CharacterAfter(state.text, state.caret),
                   shift);
       }
       break;

@@ -609,6 +609,29 @@ TEST_F(Win32Window, AnEditFromInsideABreakOfTheBoxsOwnLeavesNoHalfOfIt) {
   }
 }
 
+// Backspace at the start of a row of the box's own takes the character before the break with
+// it; when that is a line break the user typed, it goes whole, CR and LF.
+TEST_F(Win32Window, BackspaceAfterARowBreakTakesATypedLineBreakWhole) {
+  HWND box = Control("编辑框1");
+  const std::wstring line = LongPastedLine();
+  SetWindowTextW(box, line.c_str());
+  SetFocus(box);
+  const auto row_6 = static_cast<std::size_t>(SendMessageW(box, EM_LINEINDEX, 6, 0));
+  const auto row_7 = static_cast<std::size_t>(SendMessageW(box, EM_LINEINDEX, 7, 0));
+  // Row 6 becomes a line break of the user's between two breaks of the box's own.
+  SendMessageW(box, EM_SETSEL, row_6, static_cast<LPARAM>(row_7 - 2));
+  Key(box, VK_RETURN);
+  std::wstring expected = line;
+  expected.replace(row_6 - 2 * 6, row_7 - row_6 - 2, L"\r\n");
+  ASSERT_TRUE(TextOf(box) == expected);
+  SendMessageW(box, EM_SETSEL, row_6 + 4, static_cast<LPARAM>(row_6 + 4));
+  SendMessageW(box, WM_CHAR, VK_BACK, 1);
+  expected.erase(row_6 - 2 * 6, 2);
+  const std::wstring text = TextOf(box);
+  EXPECT_EQ(text.substr(row_6 - 20, 40), expected.substr(row_6 - 20, 40));
+  EXPECT_TRUE(text == expected) << "the rest of the text as it was";
+}
+
 TEST_F(Win32Window, ALongLineWrittenIntoTheInputBoxReadsBackAsGbkAndIsCutAnewAtANewWidth) {
   std::string gbk;
   while (gbk.size() < 20000) gbk += "\xC4\xE3\xBA\xC3 abc,";  // "你好 abc,"
