@@ -14,6 +14,7 @@
 #include "app/win32/dpi.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/row_layout.hpp"
+#include "app/win32/word_breaks.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -25,6 +26,25 @@ constexpr UINT kDragScrollMilliseconds = 50;
 // The read-only edit box's context menu: what cannot be done is there, greyed.
 enum MenuCommand : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
 
+struct MenuLabels {
+  const wchar_t* undo;
+  const wchar_t* cut;
+  const wchar_t* copy;
+  const wchar_t* paste;
+  const wchar_t* erase;
+  const wchar_t* select_all;
+};
+
+// In the desktop's language, as the edit box beside the view has its menu: Chinese on a Chinese
+// desktop, English on any other.
+const MenuLabels& LabelsForTheDesktop() {
+  static constexpr MenuLabels kChinese{L"撤消(&U)", L"剪切(&T)", L"复制(&C)",
+                                       L"粘贴(&P)", L"删除(&D)", L"全选(&A)"};
+  static constexpr MenuLabels kEnglish{L"&Undo",  L"Cu&t",    L"&Copy",
+                                       L"&Paste", L"&Delete", L"Select &All"};
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? kChinese : kEnglish;
+}
+
 struct ViewState {
   std::wstring text;
   RowLayout layout;
@@ -34,8 +54,7 @@ struct ViewState {
   // after the end of the row when it got there from that row (End, a click past its end).
   bool caret_after_wrap = false;
   std::size_t top = 0;     // the first row in sight
-  int goal_x = -1;         // where Up and Down keep the caret; -1: where it is
-  int margin = 1;          // between the client edge and the text, left and right
+  int margin = 1;          // between the client edge and the text, left and right, as the edit box
   int wheel_rest = 0;      // wheel turns short of a notch
   bool dragging = false;   // the left button went down in the view and holds the capture
   HTHEME theme = nullptr;  // the edit box's visual style, when the desktop has one
@@ -47,10 +66,6 @@ ViewState* StateOf(HWND view) {
 
 std::size_t SelectionStart(const ViewState& state) { return std::min(state.anchor, state.caret); }
 std::size_t SelectionEnd(const ViewState& state) { return std::max(state.anchor, state.caret); }
-
-bool IsBlank(wchar_t unit) {
-  return unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
-}
 
 RECT ClientArea(HWND view) {
   RECT area;
@@ -157,30 +172,39 @@ void Rewrap(HWND view, ViewState& state) {
   PlaceCaret(view, state);
 }
 
-// The start of the word before `position`, as Ctrl+Left moves.
+std::wstring_view RowText(const ViewState& state, std::size_t row) {
+  const std::size_t start = state.layout.RowStart(row);
+  return std::wstring_view(state.text).substr(start, state.layout.RowEnd(state.text, row) - start);
+}
+
+// Where Ctrl+Left goes, as in the edit box: to the start of a word in the caret's row, and from
+// the row's start to the end of the row before.
 std::size_t WordBefore(const ViewState& state, std::size_t position) {
-  while (position > 0 && IsBlank(state.text[position - 1])) --position;
-  while (position > 0 && !IsBlank(state.text[position - 1])) --position;
-  return position;
+  const std::size_t row = state.layout.RowOf(position);
+  const std::size_t start = state.layout.RowStart(row);
+  if (position == start) return row > 0 ? state.layout.RowEnd(state.text, row - 1) : position;
+  return start + WordStartBefore(RowText(state, row), position - start);
 }
 
-// The start of the word after `position`, as Ctrl+Right moves.
+// Where Ctrl+Right goes, as in the edit box: to the start of the next word in the caret's row,
+// else to the row's end, and from there to the start of the next row.
 std::size_t WordAfter(const ViewState& state, std::size_t position) {
-  const std::size_t size = state.text.size();
-  while (position < size && !IsBlank(state.text[position])) ++position;
-  while (position < size && IsBlank(state.text[position])) ++position;
-  return position;
+  const std::size_t row = state.layout.RowOf(position);
+  const std::size_t start = state.layout.RowStart(row);
+  const std::wstring_view text = RowText(state, row);
+  if (position - start == text.size()) {
+    return row + 1 < state.layout.Rows() ? state.layout.RowStart(row + 1) : position;
+  }
+  return start + WordStartFrom(text, position - start + 1);
 }
 
+// A double-click selects from the word start before the character to the next one, in its row.
 void SelectWordAt(HWND view, ViewState& state, std::size_t position) {
-  const std::wstring_view text = state.text;
-  if (position >= text.size()) return;
-  const bool blank = IsBlank(text[position]);
-  std::size_t from = position;
-  while (from > 0 && IsBlank(text[from - 1]) == blank) --from;
-  std::size_t to = position;
-  while (to < text.size() && IsBlank(text[to]) == blank) ++to;
-  Select(view, state, from, to);
+  const std::size_t row = state.layout.RowOf(position);
+  const std::size_t start = state.layout.RowStart(row);
+  const std::wstring_view text = RowText(state, row);
+  Select(view, state, start + WordStartBefore(text, position - start),
+         start + WordStartFrom(text, position - start));
 }
 
 void CopySelection(HWND view, const ViewState& state) {
@@ -217,7 +241,6 @@ void DragTo(HWND view, ViewState& state, POINT point) {
   bool after_wrap = false;
   const std::size_t position = PositionAt(view, state, point, after_wrap);
   MoveCaret(view, state, position, true, after_wrap);
-  state.goal_x = -1;
 }
 
 void ShowMenu(HWND view, ViewState& state, LPARAM where) {
@@ -238,19 +261,37 @@ void ShowMenu(HWND view, ViewState& state, LPARAM where) {
   const auto item = [menu](UINT command, const wchar_t* label, bool enabled) {
     AppendMenuW(menu, enabled ? MF_STRING : MF_STRING | MF_GRAYED, command, label);
   };
-  item(kUndo, L"撤消(&U)", false);
+  const MenuLabels& labels = LabelsForTheDesktop();
+  item(kUndo, labels.undo, false);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  item(kCut, L"剪切(&T)", false);
-  item(kCopy, L"复制(&C)", selected);
-  item(kPaste, L"粘贴(&P)", false);
-  item(kDelete, L"删除(&D)", false);
+  item(kCut, labels.cut, false);
+  item(kCopy, labels.copy, selected);
+  item(kPaste, labels.paste, false);
+  item(kDelete, labels.erase, false);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  item(kSelectAll, L"全选(&A)", !all);
+  item(kSelectAll, labels.select_all, !all);
   const auto command = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, view, nullptr));
   DestroyMenu(menu);
   if (command == kCopy) CopySelection(view, state);
   if (command == kSelectAll) SelectAll(view, state);
+}
+
+// The margin an edit box of the view's frame gives its text in `font`: the system's own rule,
+// asked of a hidden one, so that the view's rows and tab stops fall where the edit box beside it
+// puts them.
+int EditBoxMargin(HWND view, HFONT font) {
+  RECT outer;
+  GetWindowRect(view, &outer);
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VSCROLL | ES_MULTILINE,
+                              0, 0, outer.right - outer.left, outer.bottom - outer.top, view,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (edit == nullptr) return 1;
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  RECT format{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  DestroyWindow(edit);
+  return std::max(1, static_cast<int>(format.left));
 }
 
 bool Held(int key) { return GetKeyState(key) < 0; }
@@ -260,18 +301,18 @@ bool TakeKey(HWND view, ViewState& state, WPARAM key) {
   const bool shift = Held(VK_SHIFT);
   const bool control = Held(VK_CONTROL);
   const std::size_t row = CaretRow(state);
+  // Up and Down go to the caret's place in the other row, as in the edit box, which keeps no
+  // column of its own: from a short row on, the caret stays as far left as that row ended.
   const auto vertical = [&](long long rows) {
-    if (state.goal_x < 0) state.goal_x = state.layout.XOf(state.text, row, state.caret);
     const long long last = static_cast<long long>(state.layout.Rows()) - 1;
     const auto target =
         static_cast<std::size_t>(std::clamp(static_cast<long long>(row) + rows, 0LL, last));
-    const std::size_t position = state.layout.PositionAt(state.text, target, state.goal_x);
-    const int goal = state.goal_x;
+    const std::size_t position =
+        state.layout.PositionAt(state.text, target, state.layout.XOf(state.text, row, state.caret));
     ScrollBy(view, state, rows > 1 || rows < -1 ? rows : 0);
     MoveCaret(view, state, position, shift,
               state.layout.Wrapped(state.text, target) &&
                   position == state.layout.RowEnd(state.text, target));
-    state.goal_x = goal;
   };
   const bool selected = state.anchor != state.caret;
   switch (key) {
@@ -296,16 +337,16 @@ bool TakeKey(HWND view, ViewState& state, WPARAM key) {
       break;
     case VK_UP:
       vertical(-1);
-      return true;
+      break;
     case VK_DOWN:
       vertical(1);
-      return true;
+      break;
     case VK_PRIOR:
       vertical(-static_cast<long long>(RowsInSight(view, state)));
-      return true;
+      break;
     case VK_NEXT:
       vertical(static_cast<long long>(RowsInSight(view, state)));
-      return true;
+      break;
     case VK_HOME:
       MoveCaret(view, state, control ? 0 : state.layout.RowStart(row), shift);
       break;
@@ -332,7 +373,6 @@ bool TakeKey(HWND view, ViewState& state, WPARAM key) {
     default:
       return false;
   }
-  state.goal_x = -1;
   return true;
 }
 
@@ -495,7 +535,6 @@ LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM
       state.anchor = state.caret = 0;
       state.caret_after_wrap = false;
       state.top = 0;
-      state.goal_x = -1;
       state.layout.Wrap(state.text, TextWidth(view, state));
       UpdateScrollBar(view, state);
       InvalidateRect(view, nullptr, FALSE);
@@ -513,7 +552,7 @@ LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM
     }
     case WM_SETFONT: {
       state.layout.SetFont(view, reinterpret_cast<HFONT>(wparam));
-      state.margin = std::max(1, state.layout.AverageWidth() / 2);
+      state.margin = EditBoxMargin(view, reinterpret_cast<HFONT>(wparam));
       if (GetFocus() == view) {
         CreateCaret(view, nullptr, 1, state.layout.LineHeight());
         ShowCaret(view);
@@ -599,7 +638,6 @@ LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM
       const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
       const std::size_t position = PositionAt(view, state, point, after_wrap);
       MoveCaret(view, state, position, (wparam & MK_SHIFT) != 0, after_wrap);
-      state.goal_x = -1;
       SetCapture(view);
       state.dragging = true;
       SetTimer(view, kDragScrollTimer, kDragScrollMilliseconds, nullptr);

@@ -7,6 +7,8 @@
 namespace strcrypt::app::win32 {
 namespace {
 
+constexpr wchar_t kAlphabet[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
 // A device context of `window` with `font` selected, for as long as it lives.
 class MeasuringContext {
  public:
@@ -37,7 +39,13 @@ void RowLayout::SetFont(HWND window, HFONT font) {
   TEXTMETRICW metrics{};
   GetTextMetricsW(context.Get(), &metrics);
   line_height_ = std::max<int>(metrics.tmHeight, 1);
-  tab_width_ = std::max<int>(8 * metrics.tmAveCharWidth, 1);
+  average_width_ = std::max<int>(metrics.tmAveCharWidth, 1);
+  // The edit control's tab stops lie every 32 dialog template units: eight times the average
+  // width of the Latin letters, the dialog base unit (under Wine 56 px in an 8-point font whose
+  // own average width says 48).
+  SIZE letters{};
+  GetTextExtentPoint32W(context.Get(), kAlphabet, 52, &letters);
+  tab_width_ = std::max<int>(8 * ((letters.cx / 26 + 1) / 2), 1);
   width_ = -1;
 }
 

@@ -14,8 +14,8 @@ namespace strcrypt::app::win32 {
 // Where the rows of a text start when it is wrapped at a width, and where each character of a
 // row stands, in one font. Results run to megabytes on one line, so rows are found in one pass
 // over the text with each character's advance width looked up in a table filled a page of 256
-// characters at a time; nothing is laid out by the system. A tab reaches the next multiple of
-// eight average character widths from the row's start; CR LF ends a line. The texts it shows
+// characters at a time; nothing is laid out by the system. A tab reaches the next tab stop of
+// the edit control from the row's start; CR LF ends a line. The texts it shows
 // come from GBK, which holds characters of the basic plane only: every UTF-16 unit is a
 // character of its own.
 class RowLayout {
@@ -24,7 +24,7 @@ class RowLayout {
   void SetFont(HWND window, HFONT font);
   HFONT Font() const { return font_; }
   int LineHeight() const { return line_height_; }
-  int AverageWidth() const { return tab_width_ / 8; }
+  int AverageWidth() const { return average_width_; }
 
   // Rows of `text` no wider than `width` pixels, wrapping as the edit control does.
   void Wrap(std::wstring_view text, int width);
@@ -56,6 +56,7 @@ class RowLayout {
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   int line_height_ = 1;
+  int average_width_ = 1;
   int tab_width_ = 8;
   int width_ = -1;
   std::vector<std::size_t> starts_{0};

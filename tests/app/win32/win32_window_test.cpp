@@ -919,7 +919,7 @@ TEST_F(Win32Window, ResultBoxMouseDragSelectsShiftClickExtendsDoubleClickTakesAW
   SendMessageW(box, WM_LBUTTONUP, MK_SHIFT, at(8));
   EXPECT_EQ(SelectionOf(box), Selection(2, 8));
   SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, at(8));
-  EXPECT_EQ(SelectionOf(box), Selection(6, 10)) << "beta";
+  EXPECT_EQ(SelectionOf(box), Selection(6, 11)) << "beta and the tab after it, as the edit box";
 
   // Dragged past the lower edge the view scrolls on, and the selection with it.
   RECT area;
@@ -932,6 +932,152 @@ TEST_F(Win32Window, ResultBoxMouseDragSelectsShiftClickExtendsDoubleClickTakesAW
   const auto first = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
   EXPECT_EQ(first, 5);
   EXPECT_EQ(SelectionOf(box).second, RowStart(box, first + area.bottom / RowHeight(box) - 1));
+}
+
+// A real read-only edit box of the result view's size and font, over it: what the view must do.
+// Its texts stay short, as the edit box lays a long line out in time that grows with its square.
+class ResultViewBesideAnEditBox : public Win32Window {
+ protected:
+  void SetUp() override {
+    Win32Window::SetUp();
+    view = Control("编辑框3");
+    const RECT place = ClientRelative(view);
+    edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"Edit", L"",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
+        place.left, place.top, place.right - place.left, place.bottom - place.top, shell.Window(),
+        nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, WM_SETFONT, static_cast<WPARAM>(SendMessageW(view, WM_GETFONT, 0, 0)), TRUE);
+  }
+  void TearDown() override { DestroyWindow(edit); }
+
+  void Show(const std::wstring& text) {
+    SetWindowTextW(view, text.c_str());
+    SetWindowTextW(edit, text.c_str());
+  }
+  // The first rows' starts in both, as far as the edit box's rows go.
+  void ExpectTheSameRows() {
+    const auto rows = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    EXPECT_EQ(SendMessageW(view, EM_GETLINECOUNT, 0, 0), rows);
+    for (WPARAM row = 1; row < static_cast<WPARAM>(std::min<LRESULT>(rows, 12)); ++row) {
+      EXPECT_EQ(SendMessageW(view, EM_LINEINDEX, row, 0), SendMessageW(edit, EM_LINEINDEX, row, 0))
+          << "row " << row;
+    }
+  }
+
+  HWND view = nullptr;
+  HWND edit = nullptr;
+};
+
+TEST_F(ResultViewBesideAnEditBox, TextStandsWhereTheEditBoxPutsItTabsIncluded) {
+  RECT format_view;
+  RECT format_edit;
+  SendMessageW(view, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format_view));
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format_edit));
+  EXPECT_EQ(format_view.left, format_edit.left);
+  EXPECT_EQ(format_view.right, format_edit.right);
+  // Only the first tab stop of a row: under Wine the edit box places what follows a second tab
+  // back at the row's start.
+  for (const std::wstring text : {L"\tX", L"ab\tX", L"a\r\n\tb"}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    Show(text);
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+      if (text[at] == L'\r' || text[at] == L'\n') continue;
+      EXPECT_EQ(GET_X_LPARAM(SendMessageW(view, EM_POSFROMCHAR, at, 0)),
+                GET_X_LPARAM(SendMessageW(edit, EM_POSFROMCHAR, at, 0)))
+          << at;
+    }
+  }
+}
+
+TEST_F(ResultViewBesideAnEditBox, WordsWrapWhereTheEditBoxWrapsThem) {
+  std::wstring words;
+  while (words.size() < 600) words += L"alpha beta, gamma delta; 12 345.6 (epsilon) ";
+  Show(words);
+  ExpectTheSameRows();
+}
+
+TEST_F(ResultViewBesideAnEditBox, KeysAndADoubleClickGoWhereTheEditBoxGoes) {
+  struct Press {
+    UINT key;
+    bool shift;
+    bool control;
+  };
+  constexpr Press kDown{VK_DOWN, false, false};
+  constexpr Press kUp{VK_UP, false, false};
+  constexpr Press kWordRight{VK_RIGHT, true, true};
+  constexpr Press kWordLeft{VK_LEFT, false, true};
+  struct Case {
+    const char* name;
+    std::wstring text;
+    std::size_t caret;
+    std::vector<Press> keys;
+  };
+  const Case cases[] = {
+      {"Down through a short row keeps no column",
+       L"WWWWWWWWWWWW\r\nii\r\nWWWWWWWWWWWW",
+       9,
+       {kDown, kDown}},
+      {"Up through a short row", L"WWWWWWWWWWWW\r\nii\r\nWWWWWWWWWWWW", 28, {kUp, kUp}},
+      {"words after blanks, a hyphen and a slash",
+       L"alpha beta-gamma a/b  c",
+       0,
+       {kWordRight, kWordRight, kWordRight, kWordRight, kWordRight}},
+      {"no word inside digits and commas", L"{1,22,333} x", 0, {kWordRight, kWordRight}},
+      {"Ctrl+Left back over them",
+       L"alpha beta-gamma a/b  c",
+       23,
+       {kWordLeft, kWordLeft, kWordLeft}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(c.text);
+    for (HWND box : {view, edit}) {
+      SetFocus(box);
+      SendMessageW(box, EM_SETSEL, c.caret, static_cast<LPARAM>(c.caret));
+      for (const Press& press : c.keys) Key(box, press.key, press.shift, press.control);
+    }
+    EXPECT_EQ(SelectionOf(view), SelectionOf(edit));
+  }
+
+  // A double-click selects what the edit box selects.
+  {
+    Show(L"alpha beta\tgamma-delta a/b 1,2");
+    for (const std::size_t at : {std::size_t{2}, std::size_t{8}, std::size_t{13}}) {
+      SCOPED_TRACE(at);
+      for (HWND box : {view, edit}) {
+        const POINT point = PointOf(box, at);
+        const LPARAM where = MAKELPARAM(point.x + 1, point.y + 2);
+        SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessageW(box, WM_LBUTTONUP, 0, where);
+        SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+        SendMessageW(box, WM_LBUTTONUP, 0, where);
+      }
+      EXPECT_EQ(SelectionOf(view), SelectionOf(edit));
+    }
+  }
+}
+
+// In a row without blanks the edit box's word keys and double-click stop at the row's end; its
+// rows there hold one character fewer than fit, so the view is checked against its own rows.
+TEST_F(Win32Window, ResultBoxWordKeysAndDoubleClickStayInTheRowOfTextWithoutBlanks) {
+  HWND box = Control("编辑框4");
+  SetWindowTextW(box, std::wstring(100000, L'7').c_str());
+  SetFocus(box);
+  const std::size_t second = RowStart(box, 1);
+  const std::size_t third = RowStart(box, 2);
+  SendMessageW(box, EM_SETSEL, 3, 3);
+  Key(box, VK_RIGHT, true, true);
+  EXPECT_EQ(SelectionOf(box), Selection(3, second));
+  Key(box, VK_RIGHT, true, true);
+  EXPECT_EQ(SelectionOf(box), Selection(3, third));
+  Key(box, VK_LEFT, false, true);
+  EXPECT_EQ(SelectionOf(box), Selection(third, third))
+      << "to the end of the row before, which is the same place";
+  const POINT point = PointOf(box, second + 2);
+  SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(point.x + 1, point.y + 2));
+  EXPECT_EQ(SelectionOf(box), Selection(second, third));
 }
 
 // The client area as the view paints it, 32-bit pixels, rows from the top.
@@ -1067,21 +1213,38 @@ void CALLBACK ReadTheMenuAndSelectAll(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageW(shown, WM_CHAR, L'a', 0);
 }
 
-TEST_F(Win32Window, ResultBoxContextMenuOffersOnlyCopyAndSelectAll) {
+std::vector<std::pair<std::wstring, bool>> MenuItemsOnOpening(const std::function<void()>& open) {
+  g_menu_items.clear();
+  g_menu_waits = 0;
+  SetTimer(nullptr, 0, 20, ReadTheMenuAndSelectAll);
+  open();  // returns once the menu is closed
+  return g_menu_items;
+}
+
+TEST_F(Win32Window, ResultBoxContextMenuOffersOnlyCopyAndSelectAllInTheInputBoxsLanguage) {
   HWND box = Control("编辑框3");
   SetWindowTextW(box, L"some result");
   SetFocus(box);
   SendMessageW(box, EM_SETSEL, 0, 4);
-  g_menu_items.clear();
-  g_menu_waits = 0;
-  SetTimer(nullptr, 0, 20, ReadTheMenuAndSelectAll);
-  Key(box, VK_APPS);  // the menu key; returns once the menu is closed
-  const std::vector<std::pair<std::wstring, bool>> expected = {
-      {L"撤消(&U)", false}, {L"剪切(&T)", false}, {L"复制(&C)", true},
-      {L"粘贴(&P)", false}, {L"删除(&D)", false}, {L"全选(&A)", true}};
-  EXPECT_EQ(g_menu_items, expected);
+  const auto items = MenuItemsOnOpening([&] { Key(box, VK_APPS); });  // the menu key
+  ASSERT_EQ(items.size(), 6U);
+  const bool enabled[] = {false, false, true, false, false, true};
+  for (std::size_t item = 0; item < items.size(); ++item) {
+    EXPECT_EQ(items[item].second, enabled[item]) << item;
+  }
   EXPECT_EQ(SelectionOf(box), Selection(0, 11)) << "Select All chosen";
   EXPECT_EQ(TextOf(box), L"some result");
+
+  // The input box, an edit control, has its menu in the desktop's language.
+  HWND input = Control("编辑框1");
+  SetFocus(input);
+  const auto input_items = MenuItemsOnOpening([&] {
+    SendMessageW(input, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(input), static_cast<LPARAM>(-1));
+  });
+  ASSERT_EQ(input_items.size(), items.size());
+  for (std::size_t item = 0; item < items.size(); ++item) {
+    EXPECT_EQ(items[item].first, input_items[item].first) << item;
+  }
 }
 
 TEST_F(Win32Window, PasswordLineIsCentredInItsBox) {
