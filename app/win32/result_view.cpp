@@ -680,13 +680,8 @@ LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM
     case EM_SETSEL:
       SetSelection(view, state, wparam, lparam);
       return 0;
-    case EM_SCROLLCARET:
-      ShowCaretRow(view, state);
-      return TRUE;
     case EM_GETLIMITTEXT:
       return 0x7FFFFFFE;  // no limit of its own
-    case EM_SETLIMITTEXT:
-      return 0;
     case EM_GETRECT: {
       RECT format = ClientArea(view);
       format.left += state.margin;
@@ -710,30 +705,13 @@ LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM
       const std::size_t row = static_cast<int>(wparam) < 0 ? CaretRow(state) : wparam;
       return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
     }
-    case EM_LINEFROMCHAR:
-      // -1: the row of the caret, or of the selection's start when there is one.
-      if (static_cast<int>(wparam) >= 0) {
-        return static_cast<LRESULT>(
-            state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size())));
-      }
-      return static_cast<LRESULT>(state.anchor == state.caret
-                                      ? CaretRow(state)
-                                      : state.layout.RowOf(SelectionStart(state)));
     case EM_LINELENGTH: {
-      if (static_cast<int>(wparam) >= 0 || state.anchor == state.caret) {
-        const std::size_t row =
-            static_cast<int>(wparam) < 0
-                ? CaretRow(state)
-                : state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size()));
-        return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) -
-                                    state.layout.RowStart(row));
-      }
-      // -1 with a selection: the characters left unselected on the rows it touches.
-      const std::size_t from = SelectionStart(state);
-      const std::size_t to = SelectionEnd(state);
-      const std::size_t first = state.layout.RowStart(state.layout.RowOf(from));
-      const std::size_t last_end = state.layout.RowEnd(state.text, state.layout.RowOf(to));
-      return static_cast<LRESULT>((from - first) + (last_end > to ? last_end - to : 0));
+      const std::size_t row =
+          static_cast<int>(wparam) < 0
+              ? CaretRow(state)
+              : state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size()));
+      return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) -
+                                  state.layout.RowStart(row));
     }
     default:
       break;

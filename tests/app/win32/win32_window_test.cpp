@@ -878,11 +878,6 @@ TEST_F(Win32Window, ResultBoxKeysMoveTheCaretShiftSelectsAndCtrlCCopies) {
   EXPECT_EQ(SelectionOf(box), Selection(0, RowStart(box, 2)));
   EXPECT_EQ(ShownCaretRow(box), 1)
       << "shown at the end of the wrapped row, not at the start of the next";
-  EXPECT_EQ(SendMessageW(box, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 0)
-      << "the row where the selection starts, as the edit box says";
-  EXPECT_EQ(SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(-1), 0),
-            static_cast<LRESULT>(RowStart(box, 3) - RowStart(box, 2)))
-      << "what the selection leaves of the rows it touches";
   Key(box, VK_LEFT);
   EXPECT_EQ(SelectionOf(box), Selection(0, 0)) << "Left ends the selection at its start";
   Key(box, VK_NEXT);
