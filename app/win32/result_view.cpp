@@ -505,7 +505,175 @@ void PaintFrame(HWND view, const ViewState& state, HRGN region) {
   DeleteObject(inside);
 }
 
-LRESULT SelectionRange(const ViewState& state, WPARAM from_target, LPARAM to_target) {
+// One handler a message. The state lives from WM_NCCREATE to WM_NCDESTROY; the procedure
+// passes nothing else on to a handler.
+ViewState& State(HWND view) { return *StateOf(view); }
+
+void OnNcCreate(HWND view) {
+  auto* state = new ViewState;
+  SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+  state->layout.SetFont(view, nullptr);
+  state->layout.Wrap(state->text, 1);
+  state->theme = OpenThemeData(view, L"Edit");
+}
+
+void OnNcDestroy(HWND view) {
+  ViewState* state = StateOf(view);
+  SetWindowLongPtrW(view, GWLP_USERDATA, 0);
+  CloseThemeData(state->theme);
+  delete state;
+}
+
+LRESULT OnSetText(HWND view, const wchar_t* text) {
+  ViewState& state = State(view);
+  state.text.assign(text == nullptr ? L"" : text);
+  state.anchor = state.caret = 0;
+  state.caret_after_wrap = false;
+  state.top = 0;
+  state.layout.Wrap(state.text, TextWidth(view, state));
+  UpdateScrollBar(view, state);
+  InvalidateRect(view, nullptr, FALSE);
+  PlaceCaret(view, state);
+  return TRUE;
+}
+
+INT OnGetTextLength(HWND view) { return ClampedInt(State(view).text.size()); }
+
+INT OnGetText(HWND view, int room, LPWSTR target) {
+  if (room <= 0) return 0;
+  const std::wstring& text = State(view).text;
+  const std::size_t count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(room) - 1);
+  std::copy_n(text.data(), count, target);
+  target[count] = L'\0';
+  return static_cast<INT>(count);
+}
+
+void OnSetFont(HWND view, HFONT font, BOOL) {
+  ViewState& state = State(view);
+  state.layout.SetFont(view, font);
+  state.margin = EditBoxMargin(view, font);
+  if (GetFocus() == view) {
+    CreateCaret(view, nullptr, 1, state.layout.LineHeight());
+    ShowCaret(view);
+  }
+  Rewrap(view, state);
+}
+
+HFONT OnGetFont(HWND view) { return State(view).layout.Font(); }
+
+void OnSize(HWND view, UINT, int, int) {
+  ViewState& state = State(view);
+  if (TextWidth(view, state) != state.layout.WrappedWidth()) {
+    Rewrap(view, state);
+    return;
+  }
+  state.top = std::min(state.top, LastTop(view, state));
+  UpdateScrollBar(view, state);
+  InvalidateRect(view, nullptr, FALSE);
+}
+
+void OnNcPaint(HWND view, HRGN region) { PaintFrame(view, State(view), region); }
+
+void OnThemeChanged(HWND view) {
+  ViewState& state = State(view);
+  CloseThemeData(state.theme);
+  state.theme = OpenThemeData(view, L"Edit");
+  RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
+BOOL OnEraseBackground(HWND, HDC) { return TRUE; }  // the rows and what lies below are painted
+
+void OnPaint(HWND view) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(view, &paint);
+  Paint(view, State(view), dc);
+  EndPaint(view, &paint);
+}
+
+void OnSetFocus(HWND view, HWND) {
+  ViewState& state = State(view);
+  CreateCaret(view, nullptr, 1, state.layout.LineHeight());
+  PlaceCaret(view, state);
+  ShowCaret(view);
+  InvalidateRect(view, nullptr, FALSE);  // the selection shows while the view has the focus
+}
+
+void OnKillFocus(HWND view, HWND) {
+  DestroyCaret();
+  InvalidateRect(view, nullptr, FALSE);
+}
+
+UINT OnGetDialogCode(HWND, LPMSG) { return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL; }
+
+// The menu key opens the menu when it comes up, Shift+F10 when it goes down.
+void OnKey(HWND view, UINT key, BOOL down, int repeat, UINT flags) {
+  if (key == VK_APPS) {
+    if (!down) ShowMenu(view, State(view), -1);
+    return;
+  }
+  if (down && TakeKey(view, State(view), key)) return;
+  if (down) {
+    FORWARD_WM_KEYDOWN(view, key, repeat, flags, DefWindowProcW);
+  } else {
+    FORWARD_WM_KEYUP(view, key, repeat, flags, DefWindowProcW);
+  }
+}
+
+void OnSystemKey(HWND view, UINT key, BOOL down, int repeat, UINT flags) {
+  if (key == VK_F10 && Held(VK_SHIFT)) {
+    if (down) ShowMenu(view, State(view), -1);
+  } else if (down) {
+    FORWARD_WM_SYSKEYDOWN(view, key, repeat, flags, DefWindowProcW);
+  } else {
+    FORWARD_WM_SYSKEYUP(view, key, repeat, flags, DefWindowProcW);
+  }
+}
+
+void OnButtonDown(HWND view, BOOL double_click, int x, int y, UINT flags) {
+  ViewState& state = State(view);
+  bool after_wrap = false;
+  const std::size_t position = PositionAt(view, state, {x, y}, after_wrap);
+  if (double_click) {
+    SelectWordAt(view, state, position);
+    return;
+  }
+  if (GetFocus() != view) SetFocus(view);
+  MoveCaret(view, state, position, (flags & MK_SHIFT) != 0, after_wrap);
+  SetCapture(view);
+  state.dragging = true;
+  SetTimer(view, kDragScrollTimer, kDragScrollMilliseconds, nullptr);
+}
+
+void OnMouseMove(HWND view, int x, int y, UINT) {
+  ViewState& state = State(view);
+  if (state.dragging) DragTo(view, state, {x, y});
+}
+
+// While the pointer is held above or below the rows, the selection goes on with the scrolling.
+void OnTimer(HWND view, UINT timer) {
+  ViewState& state = State(view);
+  if (timer != kDragScrollTimer || !state.dragging) return;
+  POINT point;
+  GetCursorPos(&point);
+  ScreenToClient(view, &point);
+  if (point.y < 0 || point.y >= ClientArea(view).bottom) DragTo(view, state, point);
+}
+
+void OnButtonUp(HWND view, int, int, UINT) {
+  if (State(view).dragging) ReleaseCapture();
+}
+
+void OnCaptureChanged(HWND view) {
+  State(view).dragging = false;
+  KillTimer(view, kDragScrollTimer);
+}
+
+void OnVerticalScroll(HWND view, HWND, UINT request, int) {
+  Scroll(view, State(view), static_cast<WORD>(request));
+}
+
+LRESULT OnGetSelection(HWND view, WPARAM from_target, LPARAM to_target) {
+  const ViewState& state = State(view);
   const std::size_t from = SelectionStart(state);
   const std::size_t to = SelectionEnd(state);
   if (from_target != 0) *reinterpret_cast<DWORD*>(from_target) = static_cast<DWORD>(from);
@@ -514,7 +682,8 @@ LRESULT SelectionRange(const ViewState& state, WPARAM from_target, LPARAM to_tar
   return static_cast<LRESULT>(MAKELONG(from, to));
 }
 
-void SetSelection(HWND view, ViewState& state, WPARAM from, LPARAM to) {
+void OnSetSelection(HWND view, WPARAM from, LPARAM to) {
+  ViewState& state = State(view);
   const auto start = static_cast<long long>(static_cast<int>(from));
   const auto end = static_cast<long long>(static_cast<int>(to));
   if (start < 0) {  // no selection; the caret stays
@@ -526,216 +695,113 @@ void SetSelection(HWND view, ViewState& state, WPARAM from, LPARAM to) {
          end < 0 ? size : std::min<std::size_t>(static_cast<std::size_t>(end), size));
 }
 
-LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_SETTEXT:
-      // Into the storage of the text before, when it is large enough: the first touch of fresh
-      // pages costs about as much as laying out the rows.
-      state.text.assign(lparam == 0 ? L"" : reinterpret_cast<const wchar_t*>(lparam));
-      state.anchor = state.caret = 0;
-      state.caret_after_wrap = false;
-      state.top = 0;
-      state.layout.Wrap(state.text, TextWidth(view, state));
-      UpdateScrollBar(view, state);
-      InvalidateRect(view, nullptr, FALSE);
-      PlaceCaret(view, state);
-      return TRUE;
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(state.text.size());
-    case WM_GETTEXT: {
-      if (wparam == 0) return 0;
-      const std::size_t count = std::min<std::size_t>(state.text.size(), wparam - 1);
-      auto* target = reinterpret_cast<wchar_t*>(lparam);
-      std::copy_n(state.text.data(), count, target);
-      target[count] = L'\0';
-      return static_cast<LRESULT>(count);
-    }
-    case WM_SETFONT: {
-      state.layout.SetFont(view, reinterpret_cast<HFONT>(wparam));
-      state.margin = EditBoxMargin(view, reinterpret_cast<HFONT>(wparam));
-      if (GetFocus() == view) {
-        CreateCaret(view, nullptr, 1, state.layout.LineHeight());
-        ShowCaret(view);
-      }
-      Rewrap(view, state);
-      return 0;
-    }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(state.layout.Font());
-    case WM_SIZE:
-      if (TextWidth(view, state) != state.layout.WrappedWidth()) {
-        Rewrap(view, state);
-      } else {
-        state.top = std::min(state.top, LastTop(view, state));
-        UpdateScrollBar(view, state);
-        InvalidateRect(view, nullptr, FALSE);
-      }
-      return 0;
-    case WM_NCPAINT:
-      PaintFrame(view, state, reinterpret_cast<HRGN>(wparam));
-      return 0;
-    case WM_THEMECHANGED:
-      CloseThemeData(state.theme);
-      state.theme = OpenThemeData(view, L"Edit");
-      RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the rows and what lies below them are painted whole
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(view, &paint);
-      Paint(view, state, dc);
-      EndPaint(view, &paint);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      Paint(view, state, reinterpret_cast<HDC>(wparam));
-      return 0;
-    case WM_SETFOCUS:
-      CreateCaret(view, nullptr, 1, state.layout.LineHeight());
-      PlaceCaret(view, state);
-      ShowCaret(view);
-      InvalidateRect(view, nullptr, FALSE);  // the selection shows while the view has the focus
-      return 0;
-    case WM_KILLFOCUS:
-      DestroyCaret();
-      InvalidateRect(view, nullptr, FALSE);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
-    case WM_KEYDOWN:
-      if (wparam == VK_APPS) return 0;  // the menu opens when the key comes up
-      if (TakeKey(view, state, wparam)) return 0;
-      break;
-    case WM_KEYUP:
-      if (wparam == VK_APPS) {
-        ShowMenu(view, state, -1);
-        return 0;
-      }
-      break;
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      if (wparam == VK_F10 && Held(VK_SHIFT)) {
-        if (message == WM_SYSKEYDOWN) ShowMenu(view, state, -1);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO:
-      return 0;  // read-only
-    case WM_COPY:
-      CopySelection(view, state);
-      return 0;
-    case WM_CONTEXTMENU:
-      ShowMenu(view, state, lparam);
-      return 0;
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != view) SetFocus(view);
-      bool after_wrap = false;
-      const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      const std::size_t position = PositionAt(view, state, point, after_wrap);
-      MoveCaret(view, state, position, (wparam & MK_SHIFT) != 0, after_wrap);
-      SetCapture(view);
-      state.dragging = true;
-      SetTimer(view, kDragScrollTimer, kDragScrollMilliseconds, nullptr);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (state.dragging) DragTo(view, state, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-      return 0;
-    case WM_TIMER: {
-      if (wparam != kDragScrollTimer || !state.dragging) break;
-      POINT point;
-      GetCursorPos(&point);
-      ScreenToClient(view, &point);
-      const RECT area = ClientArea(view);
-      if (point.y < 0 || point.y >= area.bottom) DragTo(view, state, point);
-      return 0;
-    }
-    case WM_LBUTTONUP:
-      if (state.dragging) ReleaseCapture();
-      return 0;
-    case WM_CAPTURECHANGED:
-      state.dragging = false;
-      KillTimer(view, kDragScrollTimer);
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      bool after_wrap = false;
-      SelectWordAt(
-          view, state,
-          PositionAt(view, state, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, after_wrap));
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      Wheel(view, state, GET_WHEEL_DELTA_WPARAM(wparam));
-      return 0;
-    case WM_VSCROLL:
-      Scroll(view, state, LOWORD(wparam));
-      return 0;
-    case EM_GETSEL:
-      return SelectionRange(state, wparam, lparam);
-    case EM_SETSEL:
-      SetSelection(view, state, wparam, lparam);
-      return 0;
-    case EM_GETLIMITTEXT:
-      return 0x7FFFFFFE;  // no limit of its own
-    case EM_GETRECT: {
-      RECT format = ClientArea(view);
-      format.left += state.margin;
-      format.right = format.left + TextWidth(view, state);
-      *reinterpret_cast<RECT*>(lparam) = format;
-      return 0;
-    }
-    case EM_POSFROMCHAR: {
-      if (wparam >= state.text.size()) return -1;  // past the last character, as the edit box
-      const std::size_t row = state.layout.RowOf(wparam);
-      const long long y = (static_cast<long long>(row) - static_cast<long long>(state.top)) *
-                          state.layout.LineHeight();
-      const int x = state.margin + state.layout.XOf(state.text, row, wparam);
-      return static_cast<LRESULT>(MAKELONG(x, std::clamp<long long>(y, SHRT_MIN, SHRT_MAX)));
-    }
-    case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(state.layout.Rows());
-    case EM_GETFIRSTVISIBLELINE:
-      return static_cast<LRESULT>(state.top);
-    case EM_LINEINDEX: {
-      const std::size_t row = static_cast<int>(wparam) < 0 ? CaretRow(state) : wparam;
-      return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
-    }
-    case EM_LINELENGTH: {
-      const std::size_t row =
-          static_cast<int>(wparam) < 0
-              ? CaretRow(state)
-              : state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size()));
-      return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) -
-                                  state.layout.RowStart(row));
-    }
-    default:
-      break;
-  }
-  return DefWindowProcW(view, message, wparam, lparam);
+void OnGetFormatRectangle(HWND view, RECT* format) {
+  const ViewState& state = State(view);
+  *format = ClientArea(view);
+  format->left += state.margin;
+  format->right = format->left + TextWidth(view, state);
 }
 
-LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* state = new ViewState;
-    SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-    state->layout.SetFont(view, nullptr);
-    state->layout.Wrap(state->text, 1);
-    state->theme = OpenThemeData(view, L"Edit");
+LRESULT OnPositionOfCharacter(HWND view, std::size_t position) {
+  ViewState& state = State(view);
+  if (position >= state.text.size()) return -1;  // past the last character, as the edit box
+  const std::size_t row = state.layout.RowOf(position);
+  const long long y =
+      (static_cast<long long>(row) - static_cast<long long>(state.top)) * state.layout.LineHeight();
+  const int x = state.margin + state.layout.XOf(state.text, row, position);
+  return static_cast<LRESULT>(MAKELONG(x, std::clamp<long long>(y, SHRT_MIN, SHRT_MAX)));
+}
+
+LRESULT OnRowStart(HWND view, WPARAM row_asked) {
+  const ViewState& state = State(view);
+  const std::size_t row = static_cast<int>(row_asked) < 0 ? CaretRow(state) : row_asked;
+  return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
+}
+
+LRESULT OnRowLength(HWND view, WPARAM position) {
+  const ViewState& state = State(view);
+  const std::size_t row =
+      static_cast<int>(position) < 0
+          ? CaretRow(state)
+          : state.layout.RowOf(std::min<std::size_t>(position, state.text.size()));
+  return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) - state.layout.RowStart(row));
+}
+
+LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_NCCREATE && StateOf(view) == nullptr) {
+    return DefWindowProcW(view, message, wParam, lParam);
   }
-  ViewState* state = StateOf(view);
-  if (state == nullptr) return DefWindowProcW(view, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(view, GWLP_USERDATA, 0);
-    CloseThemeData(state->theme);
-    delete state;
-    return DefWindowProcW(view, message, wparam, lparam);
+  switch (message) {
+    case WM_NCCREATE:  // the default procedure then sets up the scroll bar
+      OnNcCreate(view);
+      return DefWindowProcW(view, message, wParam, lParam);
+    case WM_NCDESTROY:
+      OnNcDestroy(view);
+      return DefWindowProcW(view, message, wParam, lParam);
+    case WM_SETTEXT:
+      return OnSetText(view, reinterpret_cast<const wchar_t*>(lParam));
+      HANDLE_MSG(view, WM_GETTEXTLENGTH, OnGetTextLength);
+      HANDLE_MSG(view, WM_GETTEXT, OnGetText);
+      HANDLE_MSG(view, WM_SETFONT, OnSetFont);
+      HANDLE_MSG(view, WM_GETFONT, OnGetFont);
+      HANDLE_MSG(view, WM_SIZE, OnSize);
+      HANDLE_MSG(view, WM_NCPAINT, OnNcPaint);
+    case WM_THEMECHANGED:
+      OnThemeChanged(view);
+      return 0;
+      HANDLE_MSG(view, WM_ERASEBKGND, OnEraseBackground);
+      HANDLE_MSG(view, WM_PAINT, OnPaint);
+    case WM_PRINTCLIENT:
+      Paint(view, State(view), reinterpret_cast<HDC>(wParam));
+      return 0;
+      HANDLE_MSG(view, WM_SETFOCUS, OnSetFocus);
+      HANDLE_MSG(view, WM_KILLFOCUS, OnKillFocus);
+      HANDLE_MSG(view, WM_GETDLGCODE, OnGetDialogCode);
+      HANDLE_MSG(view, WM_KEYDOWN, OnKey);
+      HANDLE_MSG(view, WM_KEYUP, OnKey);
+      HANDLE_MSG(view, WM_SYSKEYDOWN, OnSystemKey);
+      HANDLE_MSG(view, WM_SYSKEYUP, OnSystemKey);
+    case WM_COPY:
+      CopySelection(view, State(view));
+      return 0;
+    case WM_CONTEXTMENU:  // its -1 from the keyboard is lost to the cracker's unsigned point
+      ShowMenu(view, State(view), lParam);
+      return 0;
+      HANDLE_MSG(view, WM_LBUTTONDOWN, OnButtonDown);
+      HANDLE_MSG(view, WM_LBUTTONDBLCLK, OnButtonDown);
+      HANDLE_MSG(view, WM_MOUSEMOVE, OnMouseMove);
+      HANDLE_MSG(view, WM_TIMER, OnTimer);
+      HANDLE_MSG(view, WM_LBUTTONUP, OnButtonUp);
+    case WM_CAPTURECHANGED:
+      OnCaptureChanged(view);
+      return 0;
+    case WM_MOUSEWHEEL:
+      Wheel(view, State(view), GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
+      HANDLE_MSG(view, WM_VSCROLL, OnVerticalScroll);
+    case EM_GETSEL:
+      return OnGetSelection(view, wParam, lParam);
+    case EM_SETSEL:
+      OnSetSelection(view, wParam, lParam);
+      return 0;
+    case EM_GETRECT:
+      OnGetFormatRectangle(view, reinterpret_cast<RECT*>(lParam));
+      return 0;
+    case EM_POSFROMCHAR:
+      return OnPositionOfCharacter(view, wParam);
+    case EM_GETLINECOUNT:
+      return static_cast<LRESULT>(State(view).layout.Rows());
+    case EM_GETFIRSTVISIBLELINE:
+      return static_cast<LRESULT>(State(view).top);
+    case EM_LINEINDEX:
+      return OnRowStart(view, wParam);
+    case EM_LINELENGTH:
+      return OnRowLength(view, wParam);
+    case EM_GETLIMITTEXT:
+      return 0x7FFFFFFE;  // no limit of its own
+    default:
+      return DefWindowProcW(view, message, wParam, lParam);
   }
-  return Receive(view, *state, message, wparam, lparam);
 }
 
 }  // namespace
