@@ -1,7 +1,5 @@
 #include "app/win32/result_view.hpp"
 
-#include <uxtheme.h>
-#include <vssym32.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -11,7 +9,7 @@
 
 #include "app/character_steps.hpp"
 #include "app/win32/controls.hpp"
-#include "app/win32/dpi.hpp"
+#include "app/win32/result_view_painting.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/row_layout.hpp"
 #include "app/win32/word_breaks.hpp"
@@ -45,46 +43,22 @@ const MenuLabels& LabelsForTheDesktop() {
   return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? kChinese : kEnglish;
 }
 
-struct ViewState {
-  std::wstring text;
-  RowLayout layout;
-  std::size_t anchor = 0;  // the end of the selection that stays when it is extended
-  std::size_t caret = 0;
-  // A position where a wrapped row ends is also where the next row starts; the caret is shown
-  // after the end of the row when it got there from that row (End, a click past its end).
-  bool caret_after_wrap = false;
-  std::size_t top = 0;     // the first row in sight
-  int margin = 1;          // between the client edge and the text, left and right, as the edit box
-  int wheel_rest = 0;      // wheel turns short of a notch
-  bool dragging = false;   // the left button went down in the view and holds the capture
-  HTHEME theme = nullptr;  // the edit box's visual style, when the desktop has one
-};
-
-ViewState* StateOf(HWND view) {
-  return reinterpret_cast<ViewState*>(GetWindowLongPtrW(view, GWLP_USERDATA));
+ResultViewState* StateOf(HWND view) {
+  return reinterpret_cast<ResultViewState*>(GetWindowLongPtrW(view, GWLP_USERDATA));
 }
 
-std::size_t SelectionStart(const ViewState& state) { return std::min(state.anchor, state.caret); }
-std::size_t SelectionEnd(const ViewState& state) { return std::max(state.anchor, state.caret); }
-
-RECT ClientArea(HWND view) {
-  RECT area;
-  GetClientRect(view, &area);
-  return area;
-}
-
-int TextWidth(HWND view, const ViewState& state) {
+int TextWidth(HWND view, const ResultViewState& state) {
   const RECT area = ClientArea(view);
   return std::max<int>(area.right - area.left - 2 * state.margin, 1);
 }
 
-std::size_t RowsInSight(HWND view, const ViewState& state) {
+std::size_t RowsInSight(HWND view, const ResultViewState& state) {
   const RECT area = ClientArea(view);
   return static_cast<std::size_t>(
       std::max<LONG>(1, (area.bottom - area.top) / state.layout.LineHeight()));
 }
 
-std::size_t LastTop(HWND view, const ViewState& state) {
+std::size_t LastTop(HWND view, const ResultViewState& state) {
   const std::size_t rows = state.layout.Rows();
   const std::size_t sight = RowsInSight(view, state);
   return rows > sight ? rows - sight : 0;
@@ -94,7 +68,7 @@ int ClampedInt(std::size_t value) {
   return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
 }
 
-void UpdateScrollBar(HWND view, const ViewState& state) {
+void UpdateScrollBar(HWND view, const ResultViewState& state) {
   // The bar stays, disabled when all rows are in sight, so the width never changes with the text.
   SCROLLINFO bar{};
   bar.cbSize = sizeof bar;
@@ -105,7 +79,7 @@ void UpdateScrollBar(HWND view, const ViewState& state) {
   SetScrollInfo(view, SB_VERT, &bar, TRUE);
 }
 
-std::size_t CaretRow(const ViewState& state) {
+std::size_t CaretRow(const ResultViewState& state) {
   const std::size_t row = state.layout.RowOf(state.caret);
   if (state.caret_after_wrap && row > 0 && state.layout.RowStart(row) == state.caret &&
       state.layout.Wrapped(state.text, row - 1)) {
@@ -114,7 +88,7 @@ std::size_t CaretRow(const ViewState& state) {
   return row;
 }
 
-void PlaceCaret(HWND view, ViewState& state) {
+void PlaceCaret(HWND view, ResultViewState& state) {
   if (GetFocus() != view) return;
   const std::size_t row = CaretRow(state);
   const int height = state.layout.LineHeight();
@@ -124,7 +98,7 @@ void PlaceCaret(HWND view, ViewState& state) {
   SetCaretPos(state.margin + state.layout.XOf(state.text, row, state.caret), y);
 }
 
-void ScrollTo(HWND view, ViewState& state, std::size_t top) {
+void ScrollTo(HWND view, ResultViewState& state, std::size_t top) {
   top = std::min(top, LastTop(view, state));
   if (top == state.top) return;
   state.top = top;
@@ -133,12 +107,12 @@ void ScrollTo(HWND view, ViewState& state, std::size_t top) {
   PlaceCaret(view, state);
 }
 
-void ScrollBy(HWND view, ViewState& state, long long rows) {
+void ScrollBy(HWND view, ResultViewState& state, long long rows) {
   const long long top = static_cast<long long>(state.top) + rows;
   ScrollTo(view, state, top < 0 ? 0 : static_cast<std::size_t>(top));
 }
 
-void ShowCaretRow(HWND view, ViewState& state) {
+void ShowCaretRow(HWND view, ResultViewState& state) {
   const std::size_t row = CaretRow(state);
   const std::size_t sight = RowsInSight(view, state);
   if (row < state.top) {
@@ -148,7 +122,7 @@ void ShowCaretRow(HWND view, ViewState& state) {
   }
 }
 
-void Select(HWND view, ViewState& state, std::size_t anchor, std::size_t caret,
+void Select(HWND view, ResultViewState& state, std::size_t anchor, std::size_t caret,
             bool after_wrap = false) {
   state.anchor = std::min(anchor, state.text.size());
   state.caret = std::min(caret, state.text.size());
@@ -158,12 +132,13 @@ void Select(HWND view, ViewState& state, std::size_t anchor, std::size_t caret,
 }
 
 // Moves the caret to `to`, extending the selection or not, and brings it into sight.
-void MoveCaret(HWND view, ViewState& state, std::size_t to, bool extend, bool after_wrap = false) {
+void MoveCaret(HWND view, ResultViewState& state, std::size_t to, bool extend,
+               bool after_wrap = false) {
   Select(view, state, extend ? state.anchor : to, to, after_wrap);
   ShowCaretRow(view, state);
 }
 
-void Rewrap(HWND view, ViewState& state) {
+void Rewrap(HWND view, ResultViewState& state) {
   const std::size_t first_in_sight = state.layout.RowStart(state.top);
   state.layout.Wrap(state.text, TextWidth(view, state));
   state.top = std::min(state.layout.RowOf(first_in_sight), LastTop(view, state));
@@ -172,14 +147,14 @@ void Rewrap(HWND view, ViewState& state) {
   PlaceCaret(view, state);
 }
 
-std::wstring_view RowText(const ViewState& state, std::size_t row) {
+std::wstring_view RowText(const ResultViewState& state, std::size_t row) {
   const std::size_t start = state.layout.RowStart(row);
   return std::wstring_view(state.text).substr(start, state.layout.RowEnd(state.text, row) - start);
 }
 
 // Where Ctrl+Left goes, as in the edit box: to the start of a word in the caret's row, and from
 // the row's start to the end of the row before.
-std::size_t WordBefore(const ViewState& state, std::size_t position) {
+std::size_t WordBefore(const ResultViewState& state, std::size_t position) {
   const std::size_t row = state.layout.RowOf(position);
   const std::size_t start = state.layout.RowStart(row);
   if (position == start) return row > 0 ? state.layout.RowEnd(state.text, row - 1) : position;
@@ -188,7 +163,7 @@ std::size_t WordBefore(const ViewState& state, std::size_t position) {
 
 // Where Ctrl+Right goes, as in the edit box: to the start of the next word in the caret's row,
 // else to the row's end, and from there to the start of the next row.
-std::size_t WordAfter(const ViewState& state, std::size_t position) {
+std::size_t WordAfter(const ResultViewState& state, std::size_t position) {
   const std::size_t row = state.layout.RowOf(position);
   const std::size_t start = state.layout.RowStart(row);
   const std::wstring_view text = RowText(state, row);
@@ -199,7 +174,7 @@ std::size_t WordAfter(const ViewState& state, std::size_t position) {
 }
 
 // A double-click selects from the word start before the character to the next one, in its row.
-void SelectWordAt(HWND view, ViewState& state, std::size_t position) {
+void SelectWordAt(HWND view, ResultViewState& state, std::size_t position) {
   const std::size_t row = state.layout.RowOf(position);
   const std::size_t start = state.layout.RowStart(row);
   const std::wstring_view text = RowText(state, row);
@@ -207,13 +182,13 @@ void SelectWordAt(HWND view, ViewState& state, std::size_t position) {
          start + WordStartFrom(text, position - start));
 }
 
-void CopySelection(HWND view, const ViewState& state) {
+void CopySelection(HWND view, const ResultViewState& state) {
   const std::size_t from = SelectionStart(state);
   const std::size_t to = SelectionEnd(state);
   if (from < to) CopyToClipboard(view, std::wstring_view(state.text).substr(from, to - from));
 }
 
-void SelectAll(HWND view, ViewState& state) {
+void SelectAll(HWND view, ResultViewState& state) {
   Select(view, state, 0, state.text.size());
   ShowCaretRow(view, state);
 }
@@ -221,7 +196,7 @@ void SelectAll(HWND view, ViewState& state) {
 // The text position under a point of the client area, and whether it is the end of a wrapped
 // row. Above or below the rows in sight it is in the row just beyond them, so that a drag past
 // the edge scrolls.
-std::size_t PositionAt(HWND view, ViewState& state, POINT point, bool& after_wrap) {
+std::size_t PositionAt(HWND view, ResultViewState& state, POINT point, bool& after_wrap) {
   const int height = state.layout.LineHeight();
   std::size_t row = state.top;
   if (point.y < 0) {
@@ -237,13 +212,13 @@ std::size_t PositionAt(HWND view, ViewState& state, POINT point, bool& after_wra
   return position;
 }
 
-void DragTo(HWND view, ViewState& state, POINT point) {
+void DragTo(HWND view, ResultViewState& state, POINT point) {
   bool after_wrap = false;
   const std::size_t position = PositionAt(view, state, point, after_wrap);
   MoveCaret(view, state, position, true, after_wrap);
 }
 
-void ShowMenu(HWND view, ViewState& state, LPARAM where) {
+void ShowMenu(HWND view, ResultViewState& state, LPARAM where) {
   POINT point{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
   if (where == -1) {  // from the keyboard: at the caret
     POINT caret{};
@@ -297,7 +272,7 @@ int EditBoxMargin(HWND view, HFONT font) {
 bool Held(int key) { return GetKeyState(key) < 0; }
 
 // The keys of a read-only edit box; true when the key was one of them.
-bool TakeKey(HWND view, ViewState& state, WPARAM key) {
+bool TakeKey(HWND view, ResultViewState& state, WPARAM key) {
   const bool shift = Held(VK_SHIFT);
   const bool control = Held(VK_CONTROL);
   const std::size_t row = CaretRow(state);
@@ -376,56 +351,7 @@ bool TakeKey(HWND view, ViewState& state, WPARAM key) {
   return true;
 }
 
-void Paint(HWND view, ViewState& state, HDC dc) {
-  const RECT area = ClientArea(view);
-  // The parent gives the colours, as it does for a read-only edit box.
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(view), WM_CTLCOLORSTATIC,
-                                                     reinterpret_cast<WPARAM>(dc),
-                                                     reinterpret_cast<LPARAM>(view)));
-  if (brush == nullptr) {
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    brush = GetSysColorBrush(COLOR_WINDOW);
-  }
-  const COLORREF ink = GetTextColor(dc);
-  const COLORREF paper = GetBkColor(dc);
-  const HGDIOBJ old_font =
-      state.layout.Font() != nullptr ? SelectObject(dc, state.layout.Font()) : nullptr;
-  const bool focused = GetFocus() == view;
-  const std::size_t from = SelectionStart(state);
-  const std::size_t to = SelectionEnd(state);
-
-  const int height = state.layout.LineHeight();
-  std::wstring shown;
-  std::vector<INT> advances;
-  int y = 0;
-  for (std::size_t row = state.top; row < state.layout.Rows() && y < area.bottom;
-       ++row, y += height) {
-    state.layout.Glyphs(state.text, row, shown, advances);
-    const auto count = static_cast<UINT>(shown.size());
-    RECT line{area.left, y, area.right, y + height};
-    ExtTextOutW(dc, state.margin, y, ETO_OPAQUE | ETO_CLIPPED, &line, shown.data(), count,
-                advances.data());
-    const std::size_t start = state.layout.RowStart(row);
-    const std::size_t end = state.layout.RowEnd(state.text, row);
-    if (!focused || to <= start || from >= end || from == to) continue;
-    RECT marked{state.margin + state.layout.XOf(state.text, row, std::max(from, start)), y,
-                state.margin + state.layout.XOf(state.text, row, std::min(to, end)), y + height};
-    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
-    ExtTextOutW(dc, state.margin, y, ETO_OPAQUE | ETO_CLIPPED, &marked, shown.data(), count,
-                advances.data());
-    SetTextColor(dc, ink);
-    SetBkColor(dc, paper);
-  }
-  if (y < area.bottom) {
-    const RECT rest{area.left, y, area.right, area.bottom};
-    FillRect(dc, &rest, brush);
-  }
-  if (old_font != nullptr) SelectObject(dc, old_font);
-}
-
-void Scroll(HWND view, ViewState& state, WORD request) {
+void Scroll(HWND view, ResultViewState& state, WORD request) {
   const auto sight = static_cast<long long>(RowsInSight(view, state));
   switch (request) {
     case SB_LINEUP:
@@ -461,7 +387,7 @@ void Scroll(HWND view, ViewState& state, WORD request) {
   }
 }
 
-void Wheel(HWND view, ViewState& state, int delta) {
+void Wheel(HWND view, ResultViewState& state, int delta) {
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   const long long per_notch =
@@ -472,45 +398,12 @@ void Wheel(HWND view, ViewState& state, int delta) {
   ScrollBy(view, state, -notches * per_notch);
 }
 
-// The frame as a read-only edit box has it: under a visual style the style's edit border, else
-// the sunken client edge that the default procedure draws.
-void PaintFrame(HWND view, const ViewState& state, HRGN region) {
-  const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(view, GWL_EXSTYLE));
-  if (state.theme == nullptr || (ex_style & WS_EX_CLIENTEDGE) == 0) {
-    DefWindowProcW(view, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
-    return;
-  }
-  RECT outer;
-  GetWindowRect(view, &outer);
-  // The default procedure still draws the scroll bar, inside the edge.
-  const UINT dpi = WindowDpi(view);
-  const int edge_x = SystemMetric(SM_CXEDGE, dpi);
-  const int edge_y = SystemMetric(SM_CYEDGE, dpi);
-  HRGN inside = CreateRectRgn(outer.left + edge_x, outer.top + edge_y, outer.right - edge_x,
-                              outer.bottom - edge_y);
-  if (region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
-  // The frame only: the client area keeps the rows drawn there.
-  RECT client = ClientArea(view);
-  MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  OffsetRect(&client, -outer.left, -outer.top);
-  OffsetRect(&outer, -outer.left, -outer.top);
-  HDC dc = GetWindowDC(view);
-  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-  if (IsThemeBackgroundPartiallyTransparent(state.theme, EP_EDITTEXT, ETS_READONLY) != FALSE) {
-    DrawThemeParentBackground(view, dc, &outer);
-  }
-  DrawThemeBackground(state.theme, dc, EP_EDITTEXT, ETS_READONLY, &outer, nullptr);
-  ReleaseDC(view, dc);
-  DefWindowProcW(view, WM_NCPAINT, reinterpret_cast<WPARAM>(inside), 0);
-  DeleteObject(inside);
-}
-
 // One handler a message. The state lives from WM_NCCREATE to WM_NCDESTROY; the procedure
 // passes nothing else on to a handler.
-ViewState& State(HWND view) { return *StateOf(view); }
+ResultViewState& State(HWND view) { return *StateOf(view); }
 
 void OnNcCreate(HWND view) {
-  auto* state = new ViewState;
+  auto* state = new ResultViewState;
   SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
   state->layout.SetFont(view, nullptr);
   state->layout.Wrap(state->text, 1);
@@ -518,14 +411,14 @@ void OnNcCreate(HWND view) {
 }
 
 void OnNcDestroy(HWND view) {
-  ViewState* state = StateOf(view);
+  ResultViewState* state = StateOf(view);
   SetWindowLongPtrW(view, GWLP_USERDATA, 0);
   CloseThemeData(state->theme);
   delete state;
 }
 
 LRESULT OnSetText(HWND view, const wchar_t* text) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   state.text.assign(text == nullptr ? L"" : text);
   state.anchor = state.caret = 0;
   state.caret_after_wrap = false;
@@ -549,7 +442,7 @@ INT OnGetText(HWND view, int room, LPWSTR target) {
 }
 
 void OnSetFont(HWND view, HFONT font, BOOL) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   state.layout.SetFont(view, font);
   state.margin = EditBoxMargin(view, font);
   if (GetFocus() == view) {
@@ -562,7 +455,7 @@ void OnSetFont(HWND view, HFONT font, BOOL) {
 HFONT OnGetFont(HWND view) { return State(view).layout.Font(); }
 
 void OnSize(HWND view, UINT, int, int) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   if (TextWidth(view, state) != state.layout.WrappedWidth()) {
     Rewrap(view, state);
     return;
@@ -575,7 +468,7 @@ void OnSize(HWND view, UINT, int, int) {
 void OnNcPaint(HWND view, HRGN region) { PaintFrame(view, State(view), region); }
 
 void OnThemeChanged(HWND view) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   CloseThemeData(state.theme);
   state.theme = OpenThemeData(view, L"Edit");
   RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
@@ -586,12 +479,12 @@ BOOL OnEraseBackground(HWND, HDC) { return TRUE; }  // the rows and what lies be
 void OnPaint(HWND view) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(view, &paint);
-  Paint(view, State(view), dc);
+  PaintRows(view, State(view), dc);
   EndPaint(view, &paint);
 }
 
 void OnSetFocus(HWND view, HWND) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   CreateCaret(view, nullptr, 1, state.layout.LineHeight());
   PlaceCaret(view, state);
   ShowCaret(view);
@@ -630,7 +523,7 @@ void OnSystemKey(HWND view, UINT key, BOOL down, int repeat, UINT flags) {
 }
 
 void OnButtonDown(HWND view, BOOL double_click, int x, int y, UINT flags) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   bool after_wrap = false;
   const std::size_t position = PositionAt(view, state, {x, y}, after_wrap);
   if (double_click) {
@@ -645,13 +538,13 @@ void OnButtonDown(HWND view, BOOL double_click, int x, int y, UINT flags) {
 }
 
 void OnMouseMove(HWND view, int x, int y, UINT) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   if (state.dragging) DragTo(view, state, {x, y});
 }
 
 // While the pointer is held above or below the rows, the selection goes on with the scrolling.
 void OnTimer(HWND view, UINT timer) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   if (timer != kDragScrollTimer || !state.dragging) return;
   POINT point;
   GetCursorPos(&point);
@@ -673,7 +566,7 @@ void OnVerticalScroll(HWND view, HWND, UINT request, int) {
 }
 
 LRESULT OnGetSelection(HWND view, WPARAM from_target, LPARAM to_target) {
-  const ViewState& state = State(view);
+  const ResultViewState& state = State(view);
   const std::size_t from = SelectionStart(state);
   const std::size_t to = SelectionEnd(state);
   if (from_target != 0) *reinterpret_cast<DWORD*>(from_target) = static_cast<DWORD>(from);
@@ -683,7 +576,7 @@ LRESULT OnGetSelection(HWND view, WPARAM from_target, LPARAM to_target) {
 }
 
 void OnSetSelection(HWND view, WPARAM from, LPARAM to) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   const auto start = static_cast<long long>(static_cast<int>(from));
   const auto end = static_cast<long long>(static_cast<int>(to));
   if (start < 0) {  // no selection; the caret stays
@@ -696,14 +589,14 @@ void OnSetSelection(HWND view, WPARAM from, LPARAM to) {
 }
 
 void OnGetFormatRectangle(HWND view, RECT* format) {
-  const ViewState& state = State(view);
+  const ResultViewState& state = State(view);
   *format = ClientArea(view);
   format->left += state.margin;
   format->right = format->left + TextWidth(view, state);
 }
 
 LRESULT OnPositionOfCharacter(HWND view, std::size_t position) {
-  ViewState& state = State(view);
+  ResultViewState& state = State(view);
   if (position >= state.text.size()) return -1;  // past the last character, as the edit box
   const std::size_t row = state.layout.RowOf(position);
   const long long y =
@@ -713,13 +606,13 @@ LRESULT OnPositionOfCharacter(HWND view, std::size_t position) {
 }
 
 LRESULT OnRowStart(HWND view, WPARAM row_asked) {
-  const ViewState& state = State(view);
+  const ResultViewState& state = State(view);
   const std::size_t row = static_cast<int>(row_asked) < 0 ? CaretRow(state) : row_asked;
   return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
 }
 
 LRESULT OnRowLength(HWND view, WPARAM position) {
-  const ViewState& state = State(view);
+  const ResultViewState& state = State(view);
   const std::size_t row =
       static_cast<int>(position) < 0
           ? CaretRow(state)
@@ -752,7 +645,7 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lP
       HANDLE_MSG(view, WM_ERASEBKGND, OnEraseBackground);
       HANDLE_MSG(view, WM_PAINT, OnPaint);
     case WM_PRINTCLIENT:
-      Paint(view, State(view), reinterpret_cast<HDC>(wParam));
+      PaintRows(view, State(view), reinterpret_cast<HDC>(wParam));
       return 0;
       HANDLE_MSG(view, WM_SETFOCUS, OnSetFocus);
       HANDLE_MSG(view, WM_KILLFOCUS, OnKillFocus);
