@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/caret_moves.hpp"
 #include "app/character_steps.hpp"
 #include "app/win32/controls.hpp"
 #include "app/win32/result_view_painting.hpp"
@@ -79,13 +80,47 @@ void UpdateScrollBar(HWND view, const ResultViewState& state) {
   SetScrollInfo(view, SB_VERT, &bar, TRUE);
 }
 
-std::size_t CaretRow(const ResultViewState& state) {
-  const std::size_t row = state.layout.RowOf(state.caret);
-  if (state.caret_after_wrap && row > 0 && state.layout.RowStart(row) == state.caret &&
-      state.layout.Wrapped(state.text, row - 1)) {
-    return row - 1;
+// The view's text in its rows, as the caret moves through them.
+class ViewText : public LaidOutText {
+ public:
+  explicit ViewText(ResultViewState& state) : state_(state) {}
+  std::size_t Size() const override { return state_.text.size(); }
+  std::size_t CharacterBefore(std::size_t at) const override {
+    return app::CharacterBefore(state_.text, at);
   }
-  return row;
+  std::size_t CharacterAfter(std::size_t at) const override {
+    return app::CharacterAfter(state_.text, at);
+  }
+  std::size_t Rows() const override { return state_.layout.Rows(); }
+  std::size_t RowOf(std::size_t at) const override { return state_.layout.RowOf(at); }
+  std::size_t RowStart(std::size_t row) const override { return state_.layout.RowStart(row); }
+  std::size_t RowEnd(std::size_t row) const override {
+    return state_.layout.RowEnd(state_.text, row);
+  }
+  bool Wrapped(std::size_t row) const override { return state_.layout.Wrapped(state_.text, row); }
+  int XOf(std::size_t row, std::size_t at) override {
+    return state_.layout.XOf(state_.text, row, at);
+  }
+  std::size_t PositionAt(std::size_t row, int x) override {
+    return state_.layout.PositionAt(state_.text, row, x);
+  }
+  std::size_t WordStartBefore(std::size_t row, std::size_t index) override {
+    return win32::WordStartBefore(RowText(row), index);
+  }
+  std::size_t WordStartFrom(std::size_t row, std::size_t index) override {
+    return win32::WordStartFrom(RowText(row), index);
+  }
+
+ private:
+  std::wstring_view RowText(std::size_t row) const {
+    const std::size_t start = RowStart(row);
+    return std::wstring_view(state_.text).substr(start, RowEnd(row) - start);
+  }
+  ResultViewState& state_;
+};
+
+std::size_t CaretRow(ResultViewState& state) {
+  return app::CaretRow(state.selection, ViewText(state));
 }
 
 void PlaceCaret(HWND view, ResultViewState& state) {
@@ -95,7 +130,7 @@ void PlaceCaret(HWND view, ResultViewState& state) {
   // Rows out of sight put the caret just outside the client area, where it does not show.
   int y = -height;
   if (row >= state.top) y = ClampedInt(std::min<std::size_t>(row - state.top, 1u << 16)) * height;
-  SetCaretPos(state.margin + state.layout.XOf(state.text, row, state.caret), y);
+  SetCaretPos(state.margin + state.layout.XOf(state.text, row, state.selection.caret), y);
 }
 
 void ScrollTo(HWND view, ResultViewState& state, std::size_t top) {
@@ -124,9 +159,8 @@ void ShowCaretRow(HWND view, ResultViewState& state) {
 
 void Select(HWND view, ResultViewState& state, std::size_t anchor, std::size_t caret,
             bool after_wrap = false) {
-  state.anchor = std::min(anchor, state.text.size());
-  state.caret = std::min(caret, state.text.size());
-  state.caret_after_wrap = after_wrap;
+  state.selection = {std::min(anchor, state.text.size()), std::min(caret, state.text.size()),
+                     after_wrap};
   InvalidateRect(view, nullptr, FALSE);
   PlaceCaret(view, state);
 }
@@ -134,7 +168,7 @@ void Select(HWND view, ResultViewState& state, std::size_t anchor, std::size_t c
 // Moves the caret to `to`, extending the selection or not, and brings it into sight.
 void MoveCaret(HWND view, ResultViewState& state, std::size_t to, bool extend,
                bool after_wrap = false) {
-  Select(view, state, extend ? state.anchor : to, to, after_wrap);
+  Select(view, state, extend ? state.selection.anchor : to, to, after_wrap);
   ShowCaretRow(view, state);
 }
 
@@ -147,44 +181,16 @@ void Rewrap(HWND view, ResultViewState& state) {
   PlaceCaret(view, state);
 }
 
-std::wstring_view RowText(const ResultViewState& state, std::size_t row) {
-  const std::size_t start = state.layout.RowStart(row);
-  return std::wstring_view(state.text).substr(start, state.layout.RowEnd(state.text, row) - start);
-}
-
-// Where Ctrl+Left goes, as in the edit box: to the start of a word in the caret's row, and from
-// the row's start to the end of the row before.
-std::size_t WordBefore(const ResultViewState& state, std::size_t position) {
-  const std::size_t row = state.layout.RowOf(position);
-  const std::size_t start = state.layout.RowStart(row);
-  if (position == start) return row > 0 ? state.layout.RowEnd(state.text, row - 1) : position;
-  return start + WordStartBefore(RowText(state, row), position - start);
-}
-
-// Where Ctrl+Right goes, as in the edit box: to the start of the next word in the caret's row,
-// else to the row's end, and from there to the start of the next row.
-std::size_t WordAfter(const ResultViewState& state, std::size_t position) {
-  const std::size_t row = state.layout.RowOf(position);
-  const std::size_t start = state.layout.RowStart(row);
-  const std::wstring_view text = RowText(state, row);
-  if (position - start == text.size()) {
-    return row + 1 < state.layout.Rows() ? state.layout.RowStart(row + 1) : position;
-  }
-  return start + WordStartFrom(text, position - start + 1);
-}
-
 // A double-click selects from the word start before the character to the next one, in its row.
 void SelectWordAt(HWND view, ResultViewState& state, std::size_t position) {
-  const std::size_t row = state.layout.RowOf(position);
-  const std::size_t start = state.layout.RowStart(row);
-  const std::wstring_view text = RowText(state, row);
-  Select(view, state, start + WordStartBefore(text, position - start),
-         start + WordStartFrom(text, position - start));
+  ViewText text(state);
+  const CaretSelection word = WordAt(position, text);
+  Select(view, state, word.anchor, word.caret);
 }
 
 void CopySelection(HWND view, const ResultViewState& state) {
-  const std::size_t from = SelectionStart(state);
-  const std::size_t to = SelectionEnd(state);
+  const std::size_t from = state.selection.Start();
+  const std::size_t to = state.selection.End();
   if (from < to) CopyToClipboard(view, std::wstring_view(state.text).substr(from, to - from));
 }
 
@@ -229,8 +235,8 @@ void ShowMenu(HWND view, ResultViewState& state, LPARAM where) {
     ClientToScreen(view, &point);
   }
   if (GetFocus() != view) SetFocus(view);
-  const bool selected = SelectionStart(state) < SelectionEnd(state);
-  const bool all = SelectionStart(state) == 0 && SelectionEnd(state) == state.text.size();
+  const bool selected = !state.selection.Empty();
+  const bool all = state.selection.Start() == 0 && state.selection.End() == state.text.size();
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
   const auto item = [menu](UINT command, const wchar_t* label, bool enabled) {
@@ -275,63 +281,41 @@ bool Held(int key) { return GetKeyState(key) < 0; }
 bool TakeKey(HWND view, ResultViewState& state, WPARAM key) {
   const bool shift = Held(VK_SHIFT);
   const bool control = Held(VK_CONTROL);
-  const std::size_t row = CaretRow(state);
-  // Up and Down go to the caret's place in the other row, as in the edit box, which keeps no
-  // column of its own: from a short row on, the caret stays as far left as that row ended.
-  const auto vertical = [&](long long rows) {
-    const long long last = static_cast<long long>(state.layout.Rows()) - 1;
-    const auto target =
-        static_cast<std::size_t>(std::clamp(static_cast<long long>(row) + rows, 0LL, last));
-    const std::size_t position =
-        state.layout.PositionAt(state.text, target, state.layout.XOf(state.text, row, state.caret));
-    ScrollBy(view, state, rows > 1 || rows < -1 ? rows : 0);
-    MoveCaret(view, state, position, shift,
-              state.layout.Wrapped(state.text, target) &&
-                  position == state.layout.RowEnd(state.text, target));
+  const auto move = [&](CaretMove caret_move, std::size_t rows = 1) {
+    ViewText text(state);
+    const CaretSelection moved = Moved(state.selection, caret_move, shift, text, rows);
+    // Page Up and Page Down scroll by the rows they move.
+    if (rows > 1) {
+      const auto by = static_cast<long long>(rows);
+      ScrollBy(view, state, caret_move == CaretMove::kRowsUp ? -by : by);
+    }
+    Select(view, state, moved.anchor, moved.caret, moved.after_wrap);
+    ShowCaretRow(view, state);
   };
-  const bool selected = state.anchor != state.caret;
   switch (key) {
     case VK_LEFT:
-      if (selected && !shift && !control) {
-        MoveCaret(view, state, SelectionStart(state), false);
-      } else {
-        MoveCaret(
-            view, state,
-            control ? WordBefore(state, state.caret) : CharacterBefore(state.text, state.caret),
-            shift);
-      }
+      move(control ? CaretMove::kWordBack : CaretMove::kCharacterBack);
       break;
     case VK_RIGHT:
-      if (selected && !shift && !control) {
-        MoveCaret(view, state, SelectionEnd(state), false);
-      } else {
-        MoveCaret(view, state,
-                  control ? WordAfter(state, state.caret) : CharacterAfter(state.text, state.caret),
-                  shift);
-      }
+      move(control ? CaretMove::kWordOn : CaretMove::kCharacterOn);
       break;
     case VK_UP:
-      vertical(-1);
+      move(CaretMove::kRowsUp);
       break;
     case VK_DOWN:
-      vertical(1);
+      move(CaretMove::kRowsDown);
       break;
     case VK_PRIOR:
-      vertical(-static_cast<long long>(RowsInSight(view, state)));
+      move(CaretMove::kRowsUp, RowsInSight(view, state));
       break;
     case VK_NEXT:
-      vertical(static_cast<long long>(RowsInSight(view, state)));
+      move(CaretMove::kRowsDown, RowsInSight(view, state));
       break;
     case VK_HOME:
-      MoveCaret(view, state, control ? 0 : state.layout.RowStart(row), shift);
+      move(control ? CaretMove::kTextStart : CaretMove::kRowStart);
       break;
     case VK_END:
-      if (control) {
-        MoveCaret(view, state, state.text.size(), shift);
-      } else {
-        MoveCaret(view, state, state.layout.RowEnd(state.text, row), shift,
-                  state.layout.Wrapped(state.text, row));
-      }
+      move(control ? CaretMove::kTextEnd : CaretMove::kRowEnd);
       break;
     case 'A':
       if (!control) return false;
@@ -420,8 +404,7 @@ void OnNcDestroy(HWND view) {
 LRESULT OnSetText(HWND view, const wchar_t* text) {
   ResultViewState& state = State(view);
   state.text.assign(text == nullptr ? L"" : text);
-  state.anchor = state.caret = 0;
-  state.caret_after_wrap = false;
+  state.selection = {};
   state.top = 0;
   state.layout.Wrap(state.text, TextWidth(view, state));
   UpdateScrollBar(view, state);
@@ -566,9 +549,9 @@ void OnVerticalScroll(HWND view, HWND, UINT request, int) {
 }
 
 LRESULT OnGetSelection(HWND view, WPARAM from_target, LPARAM to_target) {
-  const ResultViewState& state = State(view);
-  const std::size_t from = SelectionStart(state);
-  const std::size_t to = SelectionEnd(state);
+  ResultViewState& state = State(view);
+  const std::size_t from = state.selection.Start();
+  const std::size_t to = state.selection.End();
   if (from_target != 0) *reinterpret_cast<DWORD*>(from_target) = static_cast<DWORD>(from);
   if (to_target != 0) *reinterpret_cast<DWORD*>(to_target) = static_cast<DWORD>(to);
   if (to > 0xFFFF) return -1;  // the edit box's answer when a position needs more than 16 bits
@@ -580,7 +563,7 @@ void OnSetSelection(HWND view, WPARAM from, LPARAM to) {
   const auto start = static_cast<long long>(static_cast<int>(from));
   const auto end = static_cast<long long>(static_cast<int>(to));
   if (start < 0) {  // no selection; the caret stays
-    Select(view, state, state.caret, state.caret);
+    Select(view, state, state.selection.caret, state.selection.caret);
     return;
   }
   const std::size_t size = state.text.size();
@@ -589,7 +572,7 @@ void OnSetSelection(HWND view, WPARAM from, LPARAM to) {
 }
 
 void OnGetFormatRectangle(HWND view, RECT* format) {
-  const ResultViewState& state = State(view);
+  ResultViewState& state = State(view);
   *format = ClientArea(view);
   format->left += state.margin;
   format->right = format->left + TextWidth(view, state);
@@ -606,13 +589,13 @@ LRESULT OnPositionOfCharacter(HWND view, std::size_t position) {
 }
 
 LRESULT OnRowStart(HWND view, WPARAM row_asked) {
-  const ResultViewState& state = State(view);
+  ResultViewState& state = State(view);
   const std::size_t row = static_cast<int>(row_asked) < 0 ? CaretRow(state) : row_asked;
   return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
 }
 
 LRESULT OnRowLength(HWND view, WPARAM position) {
-  const ResultViewState& state = State(view);
+  ResultViewState& state = State(view);
   const std::size_t row =
       static_cast<int>(position) < 0
           ? CaretRow(state)

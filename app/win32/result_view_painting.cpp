@@ -25,8 +25,8 @@ void PaintRows(HWND view, ResultViewState& state, HDC dc) {
   const HGDIOBJ old_font =
       state.layout.Font() != nullptr ? SelectObject(dc, state.layout.Font()) : nullptr;
   const bool focused = GetFocus() == view;
-  const std::size_t from = SelectionStart(state);
-  const std::size_t to = SelectionEnd(state);
+  const std::size_t from = state.selection.Start();
+  const std::size_t to = state.selection.End();
 
   const int height = state.layout.LineHeight();
   std::wstring shown;

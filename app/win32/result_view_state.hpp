@@ -4,10 +4,10 @@
 // After <windows.h>, which it builds on.
 #include <uxtheme.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 
+#include "app/caret_moves.hpp"
 #include "app/win32/row_layout.hpp"
 
 namespace strcrypt::app::win32 {
@@ -17,24 +17,13 @@ namespace strcrypt::app::win32 {
 struct ResultViewState {
   std::wstring text;
   RowLayout layout;
-  std::size_t anchor = 0;  // the end of the selection that stays when it is extended
-  std::size_t caret = 0;
-  // A position where a wrapped row ends is also where the next row starts; the caret is shown
-  // after the end of the row when it got there from that row (End, a click past its end).
-  bool caret_after_wrap = false;
+  CaretSelection selection;
   std::size_t top = 0;     // the first row in sight
   int margin = 1;          // between the client edge and the text, left and right, as the edit box
   int wheel_rest = 0;      // wheel turns short of a notch
   bool dragging = false;   // the left button went down in the view and holds the capture
   HTHEME theme = nullptr;  // the edit box's visual style, when the desktop has one
 };
-
-inline std::size_t SelectionStart(const ResultViewState& state) {
-  return std::min(state.anchor, state.caret);
-}
-inline std::size_t SelectionEnd(const ResultViewState& state) {
-  return std::max(state.anchor, state.caret);
-}
 
 inline RECT ClientArea(HWND view) {
   RECT area;
