@@ -10,6 +10,7 @@
 #include "app/caret_moves.hpp"
 #include "app/character_steps.hpp"
 #include "app/win32/controls.hpp"
+#include "app/win32/result_view_accessible.hpp"
 #include "app/win32/result_view_painting.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/row_layout.hpp"
@@ -655,6 +656,8 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lP
       Wheel(view, State(view), GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
       HANDLE_MSG(view, WM_VSCROLL, OnVerticalScroll);
+    case WM_GETOBJECT:
+      return AnswerAccessibilityRequest(view, wParam, lParam);
     case EM_GETSEL:
       return OnGetSelection(view, wParam, lParam);
     case EM_SETSEL:

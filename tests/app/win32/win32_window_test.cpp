@@ -5,6 +5,7 @@
 #include <windows.h>
 // After <windows.h>, which it builds on.
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -1240,6 +1241,55 @@ TEST_F(Win32Window, ResultBoxContextMenuOffersOnlyCopyAndSelectAllInTheInputBoxs
   for (std::size_t item = 0; item < items.size(); ++item) {
     EXPECT_EQ(items[item].first, input_items[item].first) << item;
   }
+}
+
+// What a screen reader asks, through the object the view gives for WM_GETOBJECT. The program
+// never starts COM itself: the view does when first asked.
+TEST_F(Win32Window, AScreenReaderReadsAResultBoxAsReadOnlyTextWithItsWholeText) {
+  HWND box = Control("编辑框4");
+  const std::wstring text = L"\u4F60\u597D\r\n" + LongListLine();
+  SetWindowTextW(box, text.c_str());
+  SetFocus(box);
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT answer;
+  ASSERT_EQ(accessible->get_accRole(self, &answer), S_OK);
+  EXPECT_EQ(answer.vt, VT_I4);
+  EXPECT_EQ(answer.lVal, ROLE_SYSTEM_TEXT);
+  ASSERT_EQ(accessible->get_accState(self, &answer), S_OK);
+  EXPECT_EQ(answer.lVal & (STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED),
+            STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+  BSTR value = nullptr;
+  ASSERT_EQ(accessible->get_accValue(self, &value), S_OK);
+  EXPECT_TRUE(std::wstring(value, SysStringLen(value)) == text) << "the whole text";
+  SysFreeString(value);
+  LONG children = -1;
+  EXPECT_EQ(accessible->get_accChildCount(&children), S_OK);
+  EXPECT_EQ(children, 0);
+  LONG left = 0;
+  LONG top = 0;
+  LONG width = 0;
+  LONG height = 0;
+  ASSERT_EQ(accessible->accLocation(&left, &top, &width, &height, self), S_OK);
+  RECT area;
+  GetClientRect(box, &area);
+  POINT corner{0, 0};
+  ClientToScreen(box, &corner);
+  EXPECT_EQ(left, corner.x);
+  EXPECT_EQ(top, corner.y);
+  EXPECT_EQ(width, area.right);
+  EXPECT_EQ(height, area.bottom);
+
+  SetFocus(Control("编辑框1"));
+  ASSERT_EQ(accessible->get_accState(self, &answer), S_OK);
+  EXPECT_EQ(answer.lVal & STATE_SYSTEM_FOCUSED, 0);
+  accessible->Release();
 }
 
 TEST_F(Win32Window, PasswordLineIsCentredInItsBox) {
