@@ -4,6 +4,7 @@
 // After <windows.h>, which it builds on.
 #include <usp10.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace strcrypt::app::win32 {
@@ -26,6 +27,7 @@ std::vector<bool> WordStarts(std::wstring_view row) {
 
 std::size_t WordStartBefore(std::wstring_view row, std::size_t index) {
   const std::vector<bool> starts = WordStarts(row);
+  index = std::min(index, row.size());  // a program may put the caret inside a line break
   if (index > 0) --index;
   while (index > 0 && !starts[index]) --index;
   return index;
@@ -33,6 +35,7 @@ std::size_t WordStartBefore(std::wstring_view row, std::size_t index) {
 
 std::size_t WordStartFrom(std::wstring_view row, std::size_t index) {
   const std::vector<bool> starts = WordStarts(row);
+  index = std::min(index, row.size());
   while (index < row.size() && !starts[index]) ++index;
   return index;
 }

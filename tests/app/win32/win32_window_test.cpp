@@ -844,6 +844,11 @@ TEST_F(Win32Window, ResultBoxKeysStepOverLineBreaksAndSurrogatePairsWhole) {
     EXPECT_EQ(SelectionOf(box), Selection(c.caret, c.caret));
     EXPECT_EQ(TextOf(box), c.text);
   }
+  // A program may put the caret between a CR and its LF: Ctrl+Left goes on from there.
+  SetWindowTextW(box, L"ab\r\ncd");
+  SendMessageW(box, EM_SETSEL, 3, 3);
+  Key(box, VK_LEFT, false, true);
+  EXPECT_EQ(SelectionOf(box), Selection(0, 0));
 }
 
 TEST_F(Win32Window, ResultBoxKeysMoveTheCaretShiftSelectsAndCtrlCCopies) {
