@@ -1,5 +1,14 @@
 #pragma once
 
+namespace strcrypt {
+
+// The halves of a character beyond the basic plane, a surrogate pair. On every system: the
+// window's rules for stepping through UTF-16 text are checked on Linux too.
+inline bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace strcrypt
+
 #ifdef _WIN32
 
 #include <string>
@@ -11,10 +20,6 @@ namespace strcrypt {
 
 // The Windows side of the codec: the W calls, consoles and the Unicode command line speak
 // UTF-16. Texts of any length convert, in pieces the system calls can count.
-
-// The halves of a character beyond the basic plane, a surrogate pair.
-inline bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // GBK straight from and to UTF-16, with the rules of EncodeToGbk and DecodeFromGbk; positions
 // in errors count characters, a surrogate pair as one. A lone surrogate has no GBK form.

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/character_steps.hpp"
 #include "app/win32/row_breaks.hpp"
-#include "codec/utf16.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -181,18 +181,6 @@ bool IsBreakAt(const InputState& state, std::size_t place) {
   return std::binary_search(state.breaks.begin(), state.breaks.end(), place);
 }
 
-std::size_t CharacterBefore(const std::wstring& text, std::size_t place) {
-  const bool pair =
-      place >= 2 && IsLowSurrogate(text[place - 1]) && IsHighSurrogate(text[place - 2]);
-  return place - (pair ? 2 : 1);
-}
-
-std::size_t CharacterAfter(const std::wstring& text, std::size_t place) {
-  const bool pair =
-      place + 1 < text.size() && IsHighSurrogate(text[place]) && IsLowSurrogate(text[place + 1]);
-  return place + (pair ? 2 : 1);
-}
-
 // Backspace at the start of a row of ours, or Delete at its end, takes the character beyond
 // the break with it, as at a row that the control wrapped.
 void WidenDeletionOverBreak(InputState& state, HWND box, bool backwards) {
@@ -203,6 +191,14 @@ void WidenDeletionOverBreak(InputState& state, HWND box, bool backwards) {
   } else if (!backwards && IsBreakAt(state, from) && from + 2 < state.shown.size()) {
     Select(state, box, from, CharacterAfter(state.shown, from + 2));
   }
+}
+
+// Keys and the mouse never put an end of the selection between the CR and the LF of a line
+// break; a program can. An end inside a break of ours goes to the start of the row after it, so
+// that no edit there takes half of the break and leaves the other half as text.
+WPARAM OutsideBreaks(const InputState& state, WPARAM position) {
+  const bool inside = static_cast<int>(position) > 0 && IsBreakAt(state, position - 1);
+  return inside ? position + 1 : position;
 }
 
 bool NoModifiers() {
@@ -259,6 +255,9 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
       state->busy = false;
       return 0;
     }
+    case EM_SETSEL:
+      return Original(*state, box, message, OutsideBreaks(*state, wparam),
+                      static_cast<LPARAM>(OutsideBreaks(*state, static_cast<WPARAM>(lparam))));
     case WM_SETFONT:
     case WM_SIZE: {
       const LRESULT result = Original(*state, box, message, wparam, lparam);

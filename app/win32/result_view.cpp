@@ -1,7 +1,5 @@
 #include "app/win32/result_view.hpp"
 
-#include <uxtheme.h>
-#include <vssym32.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -9,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/caret_moves.hpp"
+#include "app/character_steps.hpp"
 #include "app/win32/controls.hpp"
-#include "app/win32/dpi.hpp"
+#include "app/win32/result_view_accessible.hpp"
+#include "app/win32/result_view_painting.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/row_layout.hpp"
-#include "codec/utf16.hpp"
+#include "app/win32/word_breaks.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -25,51 +26,41 @@ constexpr UINT kDragScrollMilliseconds = 50;
 // The read-only edit box's context menu: what cannot be done is there, greyed.
 enum MenuCommand : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
 
-struct ViewState {
-  std::wstring text;
-  RowLayout layout;
-  std::size_t anchor = 0;  // the end of the selection that stays when it is extended
-  std::size_t caret = 0;
-  // A position where a wrapped row ends is also where the next row starts; the caret is shown
-  // after the end of the row when it got there from that row (End, a click past its end).
-  bool caret_after_wrap = false;
-  std::size_t top = 0;     // the first row in sight
-  int goal_x = -1;         // where Up and Down keep the caret; -1: where it is
-  int margin = 1;          // between the client edge and the text, left and right
-  int wheel_rest = 0;      // wheel turns short of a notch
-  bool dragging = false;   // the left button went down in the view and holds the capture
-  HTHEME theme = nullptr;  // the edit box's visual style, when the desktop has one
+struct MenuLabels {
+  const wchar_t* undo;
+  const wchar_t* cut;
+  const wchar_t* copy;
+  const wchar_t* paste;
+  const wchar_t* erase;
+  const wchar_t* select_all;
 };
 
-ViewState* StateOf(HWND view) {
-  return reinterpret_cast<ViewState*>(GetWindowLongPtrW(view, GWLP_USERDATA));
+// In the desktop's language, as the edit box beside the view has its menu: Chinese on a Chinese
+// desktop, English on any other.
+const MenuLabels& LabelsForTheDesktop() {
+  static constexpr MenuLabels kChinese{L"撤消(&U)", L"剪切(&T)", L"复制(&C)",
+                                       L"粘贴(&P)", L"删除(&D)", L"全选(&A)"};
+  static constexpr MenuLabels kEnglish{L"&Undo",  L"Cu&t",    L"&Copy",
+                                       L"&Paste", L"&Delete", L"Select &All"};
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? kChinese : kEnglish;
 }
 
-std::size_t SelectionStart(const ViewState& state) { return std::min(state.anchor, state.caret); }
-std::size_t SelectionEnd(const ViewState& state) { return std::max(state.anchor, state.caret); }
-
-bool IsBlank(wchar_t unit) {
-  return unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
+ResultViewState* StateOf(HWND view) {
+  return reinterpret_cast<ResultViewState*>(GetWindowLongPtrW(view, GWLP_USERDATA));
 }
 
-RECT ClientArea(HWND view) {
-  RECT area;
-  GetClientRect(view, &area);
-  return area;
-}
-
-int TextWidth(HWND view, const ViewState& state) {
+int TextWidth(HWND view, const ResultViewState& state) {
   const RECT area = ClientArea(view);
   return std::max<int>(area.right - area.left - 2 * state.margin, 1);
 }
 
-std::size_t RowsInSight(HWND view, const ViewState& state) {
+std::size_t RowsInSight(HWND view, const ResultViewState& state) {
   const RECT area = ClientArea(view);
   return static_cast<std::size_t>(
       std::max<LONG>(1, (area.bottom - area.top) / state.layout.LineHeight()));
 }
 
-std::size_t LastTop(HWND view, const ViewState& state) {
+std::size_t LastTop(HWND view, const ResultViewState& state) {
   const std::size_t rows = state.layout.Rows();
   const std::size_t sight = RowsInSight(view, state);
   return rows > sight ? rows - sight : 0;
@@ -79,7 +70,7 @@ int ClampedInt(std::size_t value) {
   return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
 }
 
-void UpdateScrollBar(HWND view, const ViewState& state) {
+void UpdateScrollBar(HWND view, const ResultViewState& state) {
   // The bar stays, disabled when all rows are in sight, so the width never changes with the text.
   SCROLLINFO bar{};
   bar.cbSize = sizeof bar;
@@ -90,26 +81,60 @@ void UpdateScrollBar(HWND view, const ViewState& state) {
   SetScrollInfo(view, SB_VERT, &bar, TRUE);
 }
 
-std::size_t CaretRow(const ViewState& state) {
-  const std::size_t row = state.layout.RowOf(state.caret);
-  if (state.caret_after_wrap && row > 0 && state.layout.RowStart(row) == state.caret &&
-      state.layout.Wrapped(state.text, row - 1)) {
-    return row - 1;
+// The view's text in its rows, as the caret moves through them.
+class ViewText : public LaidOutText {
+ public:
+  explicit ViewText(ResultViewState& state) : state_(state) {}
+  std::size_t Size() const override { return state_.text.size(); }
+  std::size_t CharacterBefore(std::size_t at) const override {
+    return app::CharacterBefore(state_.text, at);
   }
-  return row;
+  std::size_t CharacterAfter(std::size_t at) const override {
+    return app::CharacterAfter(state_.text, at);
+  }
+  std::size_t Rows() const override { return state_.layout.Rows(); }
+  std::size_t RowOf(std::size_t at) const override { return state_.layout.RowOf(at); }
+  std::size_t RowStart(std::size_t row) const override { return state_.layout.RowStart(row); }
+  std::size_t RowEnd(std::size_t row) const override {
+    return state_.layout.RowEnd(state_.text, row);
+  }
+  bool Wrapped(std::size_t row) const override { return state_.layout.Wrapped(state_.text, row); }
+  int XOf(std::size_t row, std::size_t at) override {
+    return state_.layout.XOf(state_.text, row, at);
+  }
+  std::size_t PositionAt(std::size_t row, int x) override {
+    return state_.layout.PositionAt(state_.text, row, x);
+  }
+  std::size_t WordStartBefore(std::size_t row, std::size_t index) override {
+    return win32::WordStartBefore(RowText(row), index);
+  }
+  std::size_t WordStartFrom(std::size_t row, std::size_t index) override {
+    return win32::WordStartFrom(RowText(row), index);
+  }
+
+ private:
+  std::wstring_view RowText(std::size_t row) const {
+    const std::size_t start = RowStart(row);
+    return std::wstring_view(state_.text).substr(start, RowEnd(row) - start);
+  }
+  ResultViewState& state_;
+};
+
+std::size_t CaretRow(ResultViewState& state) {
+  return app::CaretRow(state.selection, ViewText(state));
 }
 
-void PlaceCaret(HWND view, ViewState& state) {
+void PlaceCaret(HWND view, ResultViewState& state) {
   if (GetFocus() != view) return;
   const std::size_t row = CaretRow(state);
   const int height = state.layout.LineHeight();
   // Rows out of sight put the caret just outside the client area, where it does not show.
   int y = -height;
   if (row >= state.top) y = ClampedInt(std::min<std::size_t>(row - state.top, 1u << 16)) * height;
-  SetCaretPos(state.margin + state.layout.XOf(state.text, row, state.caret), y);
+  SetCaretPos(state.margin + state.layout.XOf(state.text, row, state.selection.caret), y);
 }
 
-void ScrollTo(HWND view, ViewState& state, std::size_t top) {
+void ScrollTo(HWND view, ResultViewState& state, std::size_t top) {
   top = std::min(top, LastTop(view, state));
   if (top == state.top) return;
   state.top = top;
@@ -118,12 +143,12 @@ void ScrollTo(HWND view, ViewState& state, std::size_t top) {
   PlaceCaret(view, state);
 }
 
-void ScrollBy(HWND view, ViewState& state, long long rows) {
+void ScrollBy(HWND view, ResultViewState& state, long long rows) {
   const long long top = static_cast<long long>(state.top) + rows;
   ScrollTo(view, state, top < 0 ? 0 : static_cast<std::size_t>(top));
 }
 
-void ShowCaretRow(HWND view, ViewState& state) {
+void ShowCaretRow(HWND view, ResultViewState& state) {
   const std::size_t row = CaretRow(state);
   const std::size_t sight = RowsInSight(view, state);
   if (row < state.top) {
@@ -133,22 +158,22 @@ void ShowCaretRow(HWND view, ViewState& state) {
   }
 }
 
-void Select(HWND view, ViewState& state, std::size_t anchor, std::size_t caret,
+void Select(HWND view, ResultViewState& state, std::size_t anchor, std::size_t caret,
             bool after_wrap = false) {
-  state.anchor = std::min(anchor, state.text.size());
-  state.caret = std::min(caret, state.text.size());
-  state.caret_after_wrap = after_wrap;
+  state.selection = {std::min(anchor, state.text.size()), std::min(caret, state.text.size()),
+                     after_wrap};
   InvalidateRect(view, nullptr, FALSE);
   PlaceCaret(view, state);
 }
 
 // Moves the caret to `to`, extending the selection or not, and brings it into sight.
-void MoveCaret(HWND view, ViewState& state, std::size_t to, bool extend, bool after_wrap = false) {
-  Select(view, state, extend ? state.anchor : to, to, after_wrap);
+void MoveCaret(HWND view, ResultViewState& state, std::size_t to, bool extend,
+               bool after_wrap = false) {
+  Select(view, state, extend ? state.selection.anchor : to, to, after_wrap);
   ShowCaretRow(view, state);
 }
 
-void Rewrap(HWND view, ViewState& state) {
+void Rewrap(HWND view, ResultViewState& state) {
   const std::size_t first_in_sight = state.layout.RowStart(state.top);
   state.layout.Wrap(state.text, TextWidth(view, state));
   state.top = std::min(state.layout.RowOf(first_in_sight), LastTop(view, state));
@@ -157,55 +182,20 @@ void Rewrap(HWND view, ViewState& state) {
   PlaceCaret(view, state);
 }
 
-std::size_t Before(const ViewState& state, std::size_t position) {
-  if (position == 0) return 0;
-  const std::wstring_view text = state.text;
-  if (position >= 2 && text.substr(position - 2, 2) == L"\r\n") return position - 2;
-  if (position >= 2 && IsLowSurrogate(text[position - 1])) return position - 2;
-  return position - 1;
+// A double-click selects from the word start before the character to the next one, in its row.
+void SelectWordAt(HWND view, ResultViewState& state, std::size_t position) {
+  ViewText text(state);
+  const CaretSelection word = WordAt(position, text);
+  Select(view, state, word.anchor, word.caret);
 }
 
-std::size_t After(const ViewState& state, std::size_t position) {
-  const std::wstring_view text = state.text;
-  if (position >= text.size()) return text.size();
-  if (text.substr(position, 2) == L"\r\n") return position + 2;
-  if (position + 1 < text.size() && IsLowSurrogate(text[position + 1])) return position + 2;
-  return position + 1;
-}
-
-// The start of the word before `position`, as Ctrl+Left moves.
-std::size_t WordBefore(const ViewState& state, std::size_t position) {
-  while (position > 0 && IsBlank(state.text[position - 1])) --position;
-  while (position > 0 && !IsBlank(state.text[position - 1])) --position;
-  return position;
-}
-
-// The start of the word after `position`, as Ctrl+Right moves.
-std::size_t WordAfter(const ViewState& state, std::size_t position) {
-  const std::size_t size = state.text.size();
-  while (position < size && !IsBlank(state.text[position])) ++position;
-  while (position < size && IsBlank(state.text[position])) ++position;
-  return position;
-}
-
-void SelectWordAt(HWND view, ViewState& state, std::size_t position) {
-  const std::wstring_view text = state.text;
-  if (position >= text.size()) return;
-  const bool blank = IsBlank(text[position]);
-  std::size_t from = position;
-  while (from > 0 && IsBlank(text[from - 1]) == blank) --from;
-  std::size_t to = position;
-  while (to < text.size() && IsBlank(text[to]) == blank) ++to;
-  Select(view, state, from, to);
-}
-
-void CopySelection(HWND view, const ViewState& state) {
-  const std::size_t from = SelectionStart(state);
-  const std::size_t to = SelectionEnd(state);
+void CopySelection(HWND view, const ResultViewState& state) {
+  const std::size_t from = state.selection.Start();
+  const std::size_t to = state.selection.End();
   if (from < to) CopyToClipboard(view, std::wstring_view(state.text).substr(from, to - from));
 }
 
-void SelectAll(HWND view, ViewState& state) {
+void SelectAll(HWND view, ResultViewState& state) {
   Select(view, state, 0, state.text.size());
   ShowCaretRow(view, state);
 }
@@ -213,7 +203,7 @@ void SelectAll(HWND view, ViewState& state) {
 // The text position under a point of the client area, and whether it is the end of a wrapped
 // row. Above or below the rows in sight it is in the row just beyond them, so that a drag past
 // the edge scrolls.
-std::size_t PositionAt(HWND view, ViewState& state, POINT point, bool& after_wrap) {
+std::size_t PositionAt(HWND view, ResultViewState& state, POINT point, bool& after_wrap) {
   const int height = state.layout.LineHeight();
   std::size_t row = state.top;
   if (point.y < 0) {
@@ -229,14 +219,13 @@ std::size_t PositionAt(HWND view, ViewState& state, POINT point, bool& after_wra
   return position;
 }
 
-void DragTo(HWND view, ViewState& state, POINT point) {
+void DragTo(HWND view, ResultViewState& state, POINT point) {
   bool after_wrap = false;
   const std::size_t position = PositionAt(view, state, point, after_wrap);
   MoveCaret(view, state, position, true, after_wrap);
-  state.goal_x = -1;
 }
 
-void ShowMenu(HWND view, ViewState& state, LPARAM where) {
+void ShowMenu(HWND view, ResultViewState& state, LPARAM where) {
   POINT point{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
   if (where == -1) {  // from the keyboard: at the caret
     POINT caret{};
@@ -247,21 +236,22 @@ void ShowMenu(HWND view, ViewState& state, LPARAM where) {
     ClientToScreen(view, &point);
   }
   if (GetFocus() != view) SetFocus(view);
-  const bool selected = SelectionStart(state) < SelectionEnd(state);
-  const bool all = SelectionStart(state) == 0 && SelectionEnd(state) == state.text.size();
+  const bool selected = !state.selection.Empty();
+  const bool all = state.selection.Start() == 0 && state.selection.End() == state.text.size();
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
   const auto item = [menu](UINT command, const wchar_t* label, bool enabled) {
     AppendMenuW(menu, enabled ? MF_STRING : MF_STRING | MF_GRAYED, command, label);
   };
-  item(kUndo, L"撤消(&U)", false);
+  const MenuLabels& labels = LabelsForTheDesktop();
+  item(kUndo, labels.undo, false);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  item(kCut, L"剪切(&T)", false);
-  item(kCopy, L"复制(&C)", selected);
-  item(kPaste, L"粘贴(&P)", false);
-  item(kDelete, L"删除(&D)", false);
+  item(kCut, labels.cut, false);
+  item(kCopy, labels.copy, selected);
+  item(kPaste, labels.paste, false);
+  item(kDelete, labels.erase, false);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  item(kSelectAll, L"全选(&A)", !all);
+  item(kSelectAll, labels.select_all, !all);
   const auto command = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, view, nullptr));
   DestroyMenu(menu);
@@ -269,66 +259,64 @@ void ShowMenu(HWND view, ViewState& state, LPARAM where) {
   if (command == kSelectAll) SelectAll(view, state);
 }
 
+// The margin an edit box of the view's frame gives its text in `font`: the system's own rule,
+// asked of a hidden one, so that the view's rows and tab stops fall where the edit box beside it
+// puts them.
+int EditBoxMargin(HWND view, HFONT font) {
+  RECT outer;
+  GetWindowRect(view, &outer);
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VSCROLL | ES_MULTILINE,
+                              0, 0, outer.right - outer.left, outer.bottom - outer.top, view,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (edit == nullptr) return 1;
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  RECT format{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  DestroyWindow(edit);
+  return std::max(1, static_cast<int>(format.left));
+}
+
 bool Held(int key) { return GetKeyState(key) < 0; }
 
 // The keys of a read-only edit box; true when the key was one of them.
-bool TakeKey(HWND view, ViewState& state, WPARAM key) {
+bool TakeKey(HWND view, ResultViewState& state, WPARAM key) {
   const bool shift = Held(VK_SHIFT);
   const bool control = Held(VK_CONTROL);
-  const std::size_t row = CaretRow(state);
-  const auto vertical = [&](long long rows) {
-    if (state.goal_x < 0) state.goal_x = state.layout.XOf(state.text, row, state.caret);
-    const long long last = static_cast<long long>(state.layout.Rows()) - 1;
-    const auto target =
-        static_cast<std::size_t>(std::clamp(static_cast<long long>(row) + rows, 0LL, last));
-    const std::size_t position = state.layout.PositionAt(state.text, target, state.goal_x);
-    const int goal = state.goal_x;
-    ScrollBy(view, state, rows > 1 || rows < -1 ? rows : 0);
-    MoveCaret(view, state, position, shift,
-              state.layout.Wrapped(state.text, target) &&
-                  position == state.layout.RowEnd(state.text, target));
-    state.goal_x = goal;
+  const auto move = [&](CaretMove caret_move, std::size_t rows = 1) {
+    ViewText text(state);
+    const CaretSelection moved = Moved(state.selection, caret_move, shift, text, rows);
+    // Page Up and Page Down scroll by the rows they move.
+    if (rows > 1) {
+      const auto by = static_cast<long long>(rows);
+      ScrollBy(view, state, caret_move == CaretMove::kRowsUp ? -by : by);
+    }
+    Select(view, state, moved.anchor, moved.caret, moved.after_wrap);
+    ShowCaretRow(view, state);
   };
-  const bool selected = state.anchor != state.caret;
   switch (key) {
     case VK_LEFT:
-      if (selected && !shift && !control) {
-        MoveCaret(view, state, SelectionStart(state), false);
-      } else {
-        MoveCaret(view, state,
-                  control ? WordBefore(state, state.caret) : Before(state, state.caret), shift);
-      }
+      move(control ? CaretMove::kWordBack : CaretMove::kCharacterBack);
       break;
     case VK_RIGHT:
-      if (selected && !shift && !control) {
-        MoveCaret(view, state, SelectionEnd(state), false);
-      } else {
-        MoveCaret(view, state, control ? WordAfter(state, state.caret) : After(state, state.caret),
-                  shift);
-      }
+      move(control ? CaretMove::kWordOn : CaretMove::kCharacterOn);
       break;
     case VK_UP:
-      vertical(-1);
-      return true;
+      move(CaretMove::kRowsUp);
+      break;
     case VK_DOWN:
-      vertical(1);
-      return true;
+      move(CaretMove::kRowsDown);
+      break;
     case VK_PRIOR:
-      vertical(-static_cast<long long>(RowsInSight(view, state)));
-      return true;
+      move(CaretMove::kRowsUp, RowsInSight(view, state));
+      break;
     case VK_NEXT:
-      vertical(static_cast<long long>(RowsInSight(view, state)));
-      return true;
+      move(CaretMove::kRowsDown, RowsInSight(view, state));
+      break;
     case VK_HOME:
-      MoveCaret(view, state, control ? 0 : state.layout.RowStart(row), shift);
+      move(control ? CaretMove::kTextStart : CaretMove::kRowStart);
       break;
     case VK_END:
-      if (control) {
-        MoveCaret(view, state, state.text.size(), shift);
-      } else {
-        MoveCaret(view, state, state.layout.RowEnd(state.text, row), shift,
-                  state.layout.Wrapped(state.text, row));
-      }
+      move(control ? CaretMove::kTextEnd : CaretMove::kRowEnd);
       break;
     case 'A':
       if (!control) return false;
@@ -345,60 +333,10 @@ bool TakeKey(HWND view, ViewState& state, WPARAM key) {
     default:
       return false;
   }
-  state.goal_x = -1;
   return true;
 }
 
-void Paint(HWND view, ViewState& state, HDC dc) {
-  const RECT area = ClientArea(view);
-  // The parent gives the colours, as it does for a read-only edit box.
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(view), WM_CTLCOLORSTATIC,
-                                                     reinterpret_cast<WPARAM>(dc),
-                                                     reinterpret_cast<LPARAM>(view)));
-  if (brush == nullptr) {
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    brush = GetSysColorBrush(COLOR_WINDOW);
-  }
-  const COLORREF ink = GetTextColor(dc);
-  const COLORREF paper = GetBkColor(dc);
-  const HGDIOBJ old_font =
-      state.layout.Font() != nullptr ? SelectObject(dc, state.layout.Font()) : nullptr;
-  const bool focused = GetFocus() == view;
-  const std::size_t from = SelectionStart(state);
-  const std::size_t to = SelectionEnd(state);
-
-  const int height = state.layout.LineHeight();
-  std::wstring shown;
-  std::vector<INT> advances;
-  int y = 0;
-  for (std::size_t row = state.top; row < state.layout.Rows() && y < area.bottom;
-       ++row, y += height) {
-    state.layout.Glyphs(state.text, row, shown, advances);
-    const auto count = static_cast<UINT>(shown.size());
-    RECT line{area.left, y, area.right, y + height};
-    ExtTextOutW(dc, state.margin, y, ETO_OPAQUE | ETO_CLIPPED, &line, shown.data(), count,
-                advances.data());
-    const std::size_t start = state.layout.RowStart(row);
-    const std::size_t end = state.layout.RowEnd(state.text, row);
-    if (!focused || to <= start || from >= end || from == to) continue;
-    RECT marked{state.margin + state.layout.XOf(state.text, row, std::max(from, start)), y,
-                state.margin + state.layout.XOf(state.text, row, std::min(to, end)), y + height};
-    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
-    ExtTextOutW(dc, state.margin, y, ETO_OPAQUE | ETO_CLIPPED, &marked, shown.data(), count,
-                advances.data());
-    SetTextColor(dc, ink);
-    SetBkColor(dc, paper);
-  }
-  if (y < area.bottom) {
-    const RECT rest{area.left, y, area.right, area.bottom};
-    FillRect(dc, &rest, brush);
-  }
-  if (old_font != nullptr) SelectObject(dc, old_font);
-}
-
-void Scroll(HWND view, ViewState& state, WORD request) {
+void Scroll(HWND view, ResultViewState& state, WORD request) {
   const auto sight = static_cast<long long>(RowsInSight(view, state));
   switch (request) {
     case SB_LINEUP:
@@ -434,7 +372,7 @@ void Scroll(HWND view, ViewState& state, WORD request) {
   }
 }
 
-void Wheel(HWND view, ViewState& state, int delta) {
+void Wheel(HWND view, ResultViewState& state, int delta) {
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   const long long per_notch =
@@ -445,53 +383,188 @@ void Wheel(HWND view, ViewState& state, int delta) {
   ScrollBy(view, state, -notches * per_notch);
 }
 
-// The frame as a read-only edit box has it: under a visual style the style's edit border, else
-// the sunken client edge that the default procedure draws.
-void PaintFrame(HWND view, const ViewState& state, HRGN region) {
-  const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(view, GWL_EXSTYLE));
-  if (state.theme == nullptr || (ex_style & WS_EX_CLIENTEDGE) == 0) {
-    DefWindowProcW(view, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
-    return;
-  }
-  RECT outer;
-  GetWindowRect(view, &outer);
-  // The default procedure still draws the scroll bar, inside the edge.
-  const UINT dpi = WindowDpi(view);
-  const int edge_x = SystemMetric(SM_CXEDGE, dpi);
-  const int edge_y = SystemMetric(SM_CYEDGE, dpi);
-  HRGN inside = CreateRectRgn(outer.left + edge_x, outer.top + edge_y, outer.right - edge_x,
-                              outer.bottom - edge_y);
-  if (region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
-  // The frame only: the client area keeps the rows drawn there.
-  RECT client = ClientArea(view);
-  MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  OffsetRect(&client, -outer.left, -outer.top);
-  OffsetRect(&outer, -outer.left, -outer.top);
-  HDC dc = GetWindowDC(view);
-  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-  if (IsThemeBackgroundPartiallyTransparent(state.theme, EP_EDITTEXT, ETS_READONLY) != FALSE) {
-    DrawThemeParentBackground(view, dc, &outer);
-  }
-  DrawThemeBackground(state.theme, dc, EP_EDITTEXT, ETS_READONLY, &outer, nullptr);
-  ReleaseDC(view, dc);
-  DefWindowProcW(view, WM_NCPAINT, reinterpret_cast<WPARAM>(inside), 0);
-  DeleteObject(inside);
+// One handler a message. The state lives from WM_NCCREATE to WM_NCDESTROY; the procedure
+// passes nothing else on to a handler.
+ResultViewState& State(HWND view) { return *StateOf(view); }
+
+void OnNcCreate(HWND view) {
+  auto* state = new ResultViewState;
+  SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+  state->layout.SetFont(view, nullptr);
+  state->layout.Wrap(state->text, 1);
+  state->theme = OpenThemeData(view, L"Edit");
 }
 
-LRESULT SelectionRange(const ViewState& state, WPARAM from_target, LPARAM to_target) {
-  const std::size_t from = SelectionStart(state);
-  const std::size_t to = SelectionEnd(state);
+void OnNcDestroy(HWND view) {
+  ResultViewState* state = StateOf(view);
+  SetWindowLongPtrW(view, GWLP_USERDATA, 0);
+  CloseThemeData(state->theme);
+  delete state;
+}
+
+LRESULT OnSetText(HWND view, const wchar_t* text) {
+  ResultViewState& state = State(view);
+  state.text.assign(text == nullptr ? L"" : text);
+  state.selection = {};
+  state.top = 0;
+  state.layout.Wrap(state.text, TextWidth(view, state));
+  UpdateScrollBar(view, state);
+  InvalidateRect(view, nullptr, FALSE);
+  PlaceCaret(view, state);
+  return TRUE;
+}
+
+INT OnGetTextLength(HWND view) { return ClampedInt(State(view).text.size()); }
+
+INT OnGetText(HWND view, int room, LPWSTR target) {
+  if (room <= 0) return 0;
+  const std::wstring& text = State(view).text;
+  const std::size_t count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(room) - 1);
+  std::copy_n(text.data(), count, target);
+  target[count] = L'\0';
+  return static_cast<INT>(count);
+}
+
+void OnSetFont(HWND view, HFONT font, BOOL) {
+  ResultViewState& state = State(view);
+  state.layout.SetFont(view, font);
+  state.margin = EditBoxMargin(view, font);
+  if (GetFocus() == view) {
+    CreateCaret(view, nullptr, 1, state.layout.LineHeight());
+    ShowCaret(view);
+  }
+  Rewrap(view, state);
+}
+
+HFONT OnGetFont(HWND view) { return State(view).layout.Font(); }
+
+void OnSize(HWND view, UINT, int, int) {
+  ResultViewState& state = State(view);
+  if (TextWidth(view, state) != state.layout.WrappedWidth()) {
+    Rewrap(view, state);
+    return;
+  }
+  state.top = std::min(state.top, LastTop(view, state));
+  UpdateScrollBar(view, state);
+  InvalidateRect(view, nullptr, FALSE);
+}
+
+void OnNcPaint(HWND view, HRGN region) { PaintFrame(view, State(view), region); }
+
+void OnThemeChanged(HWND view) {
+  ResultViewState& state = State(view);
+  CloseThemeData(state.theme);
+  state.theme = OpenThemeData(view, L"Edit");
+  RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
+BOOL OnEraseBackground(HWND, HDC) { return TRUE; }  // the rows and what lies below are painted
+
+void OnPaint(HWND view) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(view, &paint);
+  PaintRows(view, State(view), dc);
+  EndPaint(view, &paint);
+}
+
+void OnSetFocus(HWND view, HWND) {
+  ResultViewState& state = State(view);
+  CreateCaret(view, nullptr, 1, state.layout.LineHeight());
+  PlaceCaret(view, state);
+  ShowCaret(view);
+  InvalidateRect(view, nullptr, FALSE);  // the selection shows while the view has the focus
+}
+
+void OnKillFocus(HWND view, HWND) {
+  DestroyCaret();
+  InvalidateRect(view, nullptr, FALSE);
+}
+
+UINT OnGetDialogCode(HWND, LPMSG) { return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL; }
+
+// The menu key opens the menu when it comes up, Shift+F10 when it goes down.
+void OnKey(HWND view, UINT key, BOOL down, int repeat, UINT flags) {
+  if (key == VK_APPS) {
+    if (!down) ShowMenu(view, State(view), -1);
+    return;
+  }
+  if (down && TakeKey(view, State(view), key)) return;
+  if (down) {
+    FORWARD_WM_KEYDOWN(view, key, repeat, flags, DefWindowProcW);
+  } else {
+    FORWARD_WM_KEYUP(view, key, repeat, flags, DefWindowProcW);
+  }
+}
+
+void OnSystemKey(HWND view, UINT key, BOOL down, int repeat, UINT flags) {
+  if (key == VK_F10 && Held(VK_SHIFT)) {
+    if (down) ShowMenu(view, State(view), -1);
+  } else if (down) {
+    FORWARD_WM_SYSKEYDOWN(view, key, repeat, flags, DefWindowProcW);
+  } else {
+    FORWARD_WM_SYSKEYUP(view, key, repeat, flags, DefWindowProcW);
+  }
+}
+
+void OnButtonDown(HWND view, BOOL double_click, int x, int y, UINT flags) {
+  ResultViewState& state = State(view);
+  bool after_wrap = false;
+  const std::size_t position = PositionAt(view, state, {x, y}, after_wrap);
+  if (double_click) {
+    SelectWordAt(view, state, position);
+    return;
+  }
+  if (GetFocus() != view) SetFocus(view);
+  MoveCaret(view, state, position, (flags & MK_SHIFT) != 0, after_wrap);
+  SetCapture(view);
+  state.dragging = true;
+  SetTimer(view, kDragScrollTimer, kDragScrollMilliseconds, nullptr);
+}
+
+void OnMouseMove(HWND view, int x, int y, UINT) {
+  ResultViewState& state = State(view);
+  if (state.dragging) DragTo(view, state, {x, y});
+}
+
+// While the pointer is held above or below the rows, the selection goes on with the scrolling.
+void OnTimer(HWND view, UINT timer) {
+  ResultViewState& state = State(view);
+  if (timer != kDragScrollTimer || !state.dragging) return;
+  POINT point;
+  GetCursorPos(&point);
+  ScreenToClient(view, &point);
+  if (point.y < 0 || point.y >= ClientArea(view).bottom) DragTo(view, state, point);
+}
+
+void OnButtonUp(HWND view, int, int, UINT) {
+  if (State(view).dragging) ReleaseCapture();
+}
+
+void OnCaptureChanged(HWND view) {
+  State(view).dragging = false;
+  KillTimer(view, kDragScrollTimer);
+}
+
+void OnVerticalScroll(HWND view, HWND, UINT request, int) {
+  Scroll(view, State(view), static_cast<WORD>(request));
+}
+
+LRESULT OnGetSelection(HWND view, WPARAM from_target, LPARAM to_target) {
+  ResultViewState& state = State(view);
+  const std::size_t from = state.selection.Start();
+  const std::size_t to = state.selection.End();
   if (from_target != 0) *reinterpret_cast<DWORD*>(from_target) = static_cast<DWORD>(from);
   if (to_target != 0) *reinterpret_cast<DWORD*>(to_target) = static_cast<DWORD>(to);
   if (to > 0xFFFF) return -1;  // the edit box's answer when a position needs more than 16 bits
   return static_cast<LRESULT>(MAKELONG(from, to));
 }
 
-void SetSelection(HWND view, ViewState& state, WPARAM from, LPARAM to) {
+void OnSetSelection(HWND view, WPARAM from, LPARAM to) {
+  ResultViewState& state = State(view);
   const auto start = static_cast<long long>(static_cast<int>(from));
   const auto end = static_cast<long long>(static_cast<int>(to));
   if (start < 0) {  // no selection; the caret stays
-    Select(view, state, state.caret, state.caret);
+    Select(view, state, state.selection.caret, state.selection.caret);
     return;
   }
   const std::size_t size = state.text.size();
@@ -499,240 +572,115 @@ void SetSelection(HWND view, ViewState& state, WPARAM from, LPARAM to) {
          end < 0 ? size : std::min<std::size_t>(static_cast<std::size_t>(end), size));
 }
 
-LRESULT Receive(HWND view, ViewState& state, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_SETTEXT:
-      // Into the storage of the text before, when it is large enough: the first touch of fresh
-      // pages costs about as much as laying out the rows.
-      state.text.assign(lparam == 0 ? L"" : reinterpret_cast<const wchar_t*>(lparam));
-      state.anchor = state.caret = 0;
-      state.caret_after_wrap = false;
-      state.top = 0;
-      state.goal_x = -1;
-      state.layout.Wrap(state.text, TextWidth(view, state));
-      UpdateScrollBar(view, state);
-      InvalidateRect(view, nullptr, FALSE);
-      PlaceCaret(view, state);
-      return TRUE;
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(state.text.size());
-    case WM_GETTEXT: {
-      if (wparam == 0) return 0;
-      const std::size_t count = std::min<std::size_t>(state.text.size(), wparam - 1);
-      auto* target = reinterpret_cast<wchar_t*>(lparam);
-      std::copy_n(state.text.data(), count, target);
-      target[count] = L'\0';
-      return static_cast<LRESULT>(count);
-    }
-    case WM_SETFONT: {
-      state.layout.SetFont(view, reinterpret_cast<HFONT>(wparam));
-      state.margin = std::max(1, state.layout.AverageWidth() / 2);
-      if (GetFocus() == view) {
-        CreateCaret(view, nullptr, 1, state.layout.LineHeight());
-        ShowCaret(view);
-      }
-      Rewrap(view, state);
-      return 0;
-    }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(state.layout.Font());
-    case WM_SIZE:
-      if (TextWidth(view, state) != state.layout.WrappedWidth()) {
-        Rewrap(view, state);
-      } else {
-        state.top = std::min(state.top, LastTop(view, state));
-        UpdateScrollBar(view, state);
-        InvalidateRect(view, nullptr, FALSE);
-      }
-      return 0;
-    case WM_NCPAINT:
-      PaintFrame(view, state, reinterpret_cast<HRGN>(wparam));
-      return 0;
-    case WM_THEMECHANGED:
-      CloseThemeData(state.theme);
-      state.theme = OpenThemeData(view, L"Edit");
-      RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the rows and what lies below them are painted whole
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(view, &paint);
-      Paint(view, state, dc);
-      EndPaint(view, &paint);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      Paint(view, state, reinterpret_cast<HDC>(wparam));
-      return 0;
-    case WM_SETFOCUS:
-      CreateCaret(view, nullptr, 1, state.layout.LineHeight());
-      PlaceCaret(view, state);
-      ShowCaret(view);
-      InvalidateRect(view, nullptr, FALSE);  // the selection shows while the view has the focus
-      return 0;
-    case WM_KILLFOCUS:
-      DestroyCaret();
-      InvalidateRect(view, nullptr, FALSE);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
-    case WM_KEYDOWN:
-      if (wparam == VK_APPS) return 0;  // the menu opens when the key comes up
-      if (TakeKey(view, state, wparam)) return 0;
-      break;
-    case WM_KEYUP:
-      if (wparam == VK_APPS) {
-        ShowMenu(view, state, -1);
-        return 0;
-      }
-      break;
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      if (wparam == VK_F10 && Held(VK_SHIFT)) {
-        if (message == WM_SYSKEYDOWN) ShowMenu(view, state, -1);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO:
-      return 0;  // read-only
-    case WM_COPY:
-      CopySelection(view, state);
-      return 0;
-    case WM_CONTEXTMENU:
-      ShowMenu(view, state, lparam);
-      return 0;
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != view) SetFocus(view);
-      bool after_wrap = false;
-      const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      const std::size_t position = PositionAt(view, state, point, after_wrap);
-      MoveCaret(view, state, position, (wparam & MK_SHIFT) != 0, after_wrap);
-      state.goal_x = -1;
-      SetCapture(view);
-      state.dragging = true;
-      SetTimer(view, kDragScrollTimer, kDragScrollMilliseconds, nullptr);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (state.dragging) DragTo(view, state, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-      return 0;
-    case WM_TIMER: {
-      if (wparam != kDragScrollTimer || !state.dragging) break;
-      POINT point;
-      GetCursorPos(&point);
-      ScreenToClient(view, &point);
-      const RECT area = ClientArea(view);
-      if (point.y < 0 || point.y >= area.bottom) DragTo(view, state, point);
-      return 0;
-    }
-    case WM_LBUTTONUP:
-      if (state.dragging) ReleaseCapture();
-      return 0;
-    case WM_CAPTURECHANGED:
-      state.dragging = false;
-      KillTimer(view, kDragScrollTimer);
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      bool after_wrap = false;
-      SelectWordAt(
-          view, state,
-          PositionAt(view, state, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, after_wrap));
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      Wheel(view, state, GET_WHEEL_DELTA_WPARAM(wparam));
-      return 0;
-    case WM_VSCROLL:
-      Scroll(view, state, LOWORD(wparam));
-      return 0;
-    case EM_GETSEL:
-      return SelectionRange(state, wparam, lparam);
-    case EM_SETSEL:
-      SetSelection(view, state, wparam, lparam);
-      return 0;
-    case EM_SCROLLCARET:
-      ShowCaretRow(view, state);
-      return TRUE;
-    case EM_GETLIMITTEXT:
-      return 0x7FFFFFFE;  // no limit of its own
-    case EM_SETLIMITTEXT:
-      return 0;
-    case EM_GETRECT: {
-      RECT format = ClientArea(view);
-      format.left += state.margin;
-      format.right = format.left + TextWidth(view, state);
-      *reinterpret_cast<RECT*>(lparam) = format;
-      return 0;
-    }
-    case EM_POSFROMCHAR: {
-      if (wparam >= state.text.size()) return -1;  // past the last character, as the edit box
-      const std::size_t row = state.layout.RowOf(wparam);
-      const long long y = (static_cast<long long>(row) - static_cast<long long>(state.top)) *
-                          state.layout.LineHeight();
-      const int x = state.margin + state.layout.XOf(state.text, row, wparam);
-      return static_cast<LRESULT>(MAKELONG(x, std::clamp<long long>(y, SHRT_MIN, SHRT_MAX)));
-    }
-    case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(state.layout.Rows());
-    case EM_GETFIRSTVISIBLELINE:
-      return static_cast<LRESULT>(state.top);
-    case EM_LINEINDEX: {
-      const std::size_t row = static_cast<int>(wparam) < 0 ? CaretRow(state) : wparam;
-      return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
-    }
-    case EM_LINEFROMCHAR:
-      // -1: the row of the caret, or of the selection's start when there is one.
-      if (static_cast<int>(wparam) >= 0) {
-        return static_cast<LRESULT>(
-            state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size())));
-      }
-      return static_cast<LRESULT>(state.anchor == state.caret
-                                      ? CaretRow(state)
-                                      : state.layout.RowOf(SelectionStart(state)));
-    case EM_LINELENGTH: {
-      if (static_cast<int>(wparam) >= 0 || state.anchor == state.caret) {
-        const std::size_t row =
-            static_cast<int>(wparam) < 0
-                ? CaretRow(state)
-                : state.layout.RowOf(std::min<std::size_t>(wparam, state.text.size()));
-        return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) -
-                                    state.layout.RowStart(row));
-      }
-      // -1 with a selection: the characters left unselected on the rows it touches.
-      const std::size_t from = SelectionStart(state);
-      const std::size_t to = SelectionEnd(state);
-      const std::size_t first = state.layout.RowStart(state.layout.RowOf(from));
-      const std::size_t last_end = state.layout.RowEnd(state.text, state.layout.RowOf(to));
-      return static_cast<LRESULT>((from - first) + (last_end > to ? last_end - to : 0));
-    }
-    default:
-      break;
-  }
-  return DefWindowProcW(view, message, wparam, lparam);
+void OnGetFormatRectangle(HWND view, RECT* format) {
+  ResultViewState& state = State(view);
+  *format = ClientArea(view);
+  format->left += state.margin;
+  format->right = format->left + TextWidth(view, state);
 }
 
-LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* state = new ViewState;
-    SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-    state->layout.SetFont(view, nullptr);
-    state->layout.Wrap(state->text, 1);
-    state->theme = OpenThemeData(view, L"Edit");
+LRESULT OnPositionOfCharacter(HWND view, std::size_t position) {
+  ResultViewState& state = State(view);
+  if (position >= state.text.size()) return -1;  // past the last character, as the edit box
+  const std::size_t row = state.layout.RowOf(position);
+  const long long y =
+      (static_cast<long long>(row) - static_cast<long long>(state.top)) * state.layout.LineHeight();
+  const int x = state.margin + state.layout.XOf(state.text, row, position);
+  return static_cast<LRESULT>(MAKELONG(x, std::clamp<long long>(y, SHRT_MIN, SHRT_MAX)));
+}
+
+LRESULT OnRowStart(HWND view, WPARAM row_asked) {
+  ResultViewState& state = State(view);
+  const std::size_t row = static_cast<int>(row_asked) < 0 ? CaretRow(state) : row_asked;
+  return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
+}
+
+LRESULT OnRowLength(HWND view, WPARAM position) {
+  ResultViewState& state = State(view);
+  const std::size_t row =
+      static_cast<int>(position) < 0
+          ? CaretRow(state)
+          : state.layout.RowOf(std::min<std::size_t>(position, state.text.size()));
+  return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) - state.layout.RowStart(row));
+}
+
+LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_NCCREATE && StateOf(view) == nullptr) {
+    return DefWindowProcW(view, message, wParam, lParam);
   }
-  ViewState* state = StateOf(view);
-  if (state == nullptr) return DefWindowProcW(view, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(view, GWLP_USERDATA, 0);
-    CloseThemeData(state->theme);
-    delete state;
-    return DefWindowProcW(view, message, wparam, lparam);
+  switch (message) {
+    case WM_NCCREATE:  // the default procedure then sets up the scroll bar
+      OnNcCreate(view);
+      return DefWindowProcW(view, message, wParam, lParam);
+    case WM_NCDESTROY:
+      OnNcDestroy(view);
+      return DefWindowProcW(view, message, wParam, lParam);
+    case WM_SETTEXT:
+      return OnSetText(view, reinterpret_cast<const wchar_t*>(lParam));
+      HANDLE_MSG(view, WM_GETTEXTLENGTH, OnGetTextLength);
+      HANDLE_MSG(view, WM_GETTEXT, OnGetText);
+      HANDLE_MSG(view, WM_SETFONT, OnSetFont);
+      HANDLE_MSG(view, WM_GETFONT, OnGetFont);
+      HANDLE_MSG(view, WM_SIZE, OnSize);
+      HANDLE_MSG(view, WM_NCPAINT, OnNcPaint);
+    case WM_THEMECHANGED:
+      OnThemeChanged(view);
+      return 0;
+      HANDLE_MSG(view, WM_ERASEBKGND, OnEraseBackground);
+      HANDLE_MSG(view, WM_PAINT, OnPaint);
+    case WM_PRINTCLIENT:
+      PaintRows(view, State(view), reinterpret_cast<HDC>(wParam));
+      return 0;
+      HANDLE_MSG(view, WM_SETFOCUS, OnSetFocus);
+      HANDLE_MSG(view, WM_KILLFOCUS, OnKillFocus);
+      HANDLE_MSG(view, WM_GETDLGCODE, OnGetDialogCode);
+      HANDLE_MSG(view, WM_KEYDOWN, OnKey);
+      HANDLE_MSG(view, WM_KEYUP, OnKey);
+      HANDLE_MSG(view, WM_SYSKEYDOWN, OnSystemKey);
+      HANDLE_MSG(view, WM_SYSKEYUP, OnSystemKey);
+    case WM_COPY:
+      CopySelection(view, State(view));
+      return 0;
+    case WM_CONTEXTMENU:  // its -1 from the keyboard is lost to the cracker's unsigned point
+      ShowMenu(view, State(view), lParam);
+      return 0;
+      HANDLE_MSG(view, WM_LBUTTONDOWN, OnButtonDown);
+      HANDLE_MSG(view, WM_LBUTTONDBLCLK, OnButtonDown);
+      HANDLE_MSG(view, WM_MOUSEMOVE, OnMouseMove);
+      HANDLE_MSG(view, WM_TIMER, OnTimer);
+      HANDLE_MSG(view, WM_LBUTTONUP, OnButtonUp);
+    case WM_CAPTURECHANGED:
+      OnCaptureChanged(view);
+      return 0;
+    case WM_MOUSEWHEEL:
+      Wheel(view, State(view), GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
+      HANDLE_MSG(view, WM_VSCROLL, OnVerticalScroll);
+    case WM_GETOBJECT:
+      return AnswerAccessibilityRequest(view, wParam, lParam);
+    case EM_GETSEL:
+      return OnGetSelection(view, wParam, lParam);
+    case EM_SETSEL:
+      OnSetSelection(view, wParam, lParam);
+      return 0;
+    case EM_GETRECT:
+      OnGetFormatRectangle(view, reinterpret_cast<RECT*>(lParam));
+      return 0;
+    case EM_POSFROMCHAR:
+      return OnPositionOfCharacter(view, wParam);
+    case EM_GETLINECOUNT:
+      return static_cast<LRESULT>(State(view).layout.Rows());
+    case EM_GETFIRSTVISIBLELINE:
+      return static_cast<LRESULT>(State(view).top);
+    case EM_LINEINDEX:
+      return OnRowStart(view, wParam);
+    case EM_LINELENGTH:
+      return OnRowLength(view, wParam);
+    case EM_GETLIMITTEXT:
+      return 0x7FFFFFFE;  // no limit of its own
+    default:
+      return DefWindowProcW(view, message, wParam, lParam);
   }
-  return Receive(view, *state, message, wparam, lparam);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@ namespace strcrypt::app::win32 {
 // for the list of 1 MB of data), and the window answers nothing meanwhile. This view keeps the
 // text as given, finds where its rows start in one pass (row_layout.hpp) and draws only the rows
 // in sight. To the user it is a read-only edit box: caret, selection by mouse and keys, copy,
-// a context menu; to the program it answers the edit box's messages that reading, writing and
-// selecting use (WM_SETTEXT, WM_GETTEXT, WM_COPY, EM_SETSEL, EM_GETSEL, EM_LINEINDEX, ...), with
-// rows as its lines, and it reads and copies exactly the text it was given.
+// a context menu; it reads and copies exactly the text it was given. Of the edit box's messages
+// it answers those the program sends (WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETFONT,
+// WM_GETFONT, WM_COPY) and those its tests read it by, with rows as its lines: EM_GETSEL,
+// EM_SETSEL, EM_GETRECT, EM_POSFROMCHAR, EM_GETLINECOUNT, EM_GETFIRSTVISIBLELINE, EM_LINEINDEX,
+// EM_LINELENGTH and EM_GETLIMITTEXT.
 bool RegisterResultViewClass(HINSTANCE instance);
 
 inline constexpr wchar_t kResultViewClass[] = L"StrcryptResultView";

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "app/win32/row_breaks.hpp"
-#include "codec/utf16.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
+
+constexpr wchar_t kAlphabet[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // A device context of `window` with `font` selected, for as long as it lives.
 class MeasuringContext {
@@ -34,12 +35,17 @@ void RowLayout::SetFont(HWND window, HFONT font) {
   window_ = window;
   font_ = font;
   for (auto& page : pages_) page.reset();
-  pairs_.clear();
   MeasuringContext context(window_, font_);
   TEXTMETRICW metrics{};
   GetTextMetricsW(context.Get(), &metrics);
   line_height_ = std::max<int>(metrics.tmHeight, 1);
-  tab_width_ = std::max<int>(8 * metrics.tmAveCharWidth, 1);
+  average_width_ = std::max<int>(metrics.tmAveCharWidth, 1);
+  // The edit control's tab stops lie every 32 dialog template units: eight times the average
+  // width of the Latin letters, the dialog base unit (under Wine 56 px in an 8-point font whose
+  // own average width says 48).
+  SIZE letters{};
+  GetTextExtentPoint32W(context.Get(), kAlphabet, 52, &letters);
+  tab_width_ = std::max<int>(8 * ((letters.cx / 26 + 1) / 2), 1);
   width_ = -1;
 }
 
@@ -61,27 +67,8 @@ int RowLayout::BasicWidth(wchar_t unit) {
   return (*page)[static_cast<std::size_t>(unit & 0xFF)];
 }
 
-int RowLayout::PairWidth(wchar_t high, wchar_t low) {
-  const char32_t key = (static_cast<char32_t>(high) << 16) | low;
-  const auto known = pairs_.find(key);
-  if (known != pairs_.end()) return known->second;
-  const wchar_t pair[] = {high, low};
-  MeasuringContext context(window_, font_);
-  SIZE extent{};
-  GetTextExtentPoint32W(context.Get(), pair, 2, &extent);
-  pairs_.emplace(key, extent.cx);
-  return extent.cx;
-}
-
-int RowLayout::Advance(std::wstring_view text, std::size_t at, int x, std::size_t& units) {
-  const wchar_t unit = text[at];
-  units = 1;
-  if (unit == L'\t') return tab_width_ - x % tab_width_;
-  if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
-    units = 2;
-    return PairWidth(unit, text[at + 1]);
-  }
-  return BasicWidth(unit);
+int RowLayout::Advance(wchar_t unit, int x) {
+  return unit == L'\t' ? tab_width_ - x % tab_width_ : BasicWidth(unit);
 }
 
 void RowLayout::Wrap(std::wstring_view text, int width) {
@@ -95,11 +82,10 @@ void RowLayout::Wrap(std::wstring_view text, int width) {
       int x = 0;
       std::size_t at = row;
       while (at < line_end) {
-        std::size_t units = 1;
-        const int advance = Advance(text, at, x, units);
+        const int advance = Advance(text[at], x);
         if (x + advance > width && at > row) break;  // at least one character a row
         x += advance;
-        at += units;
+        ++at;
       }
       if (at >= line_end) break;
       row += RowLength(text.substr(row, line_end - row), at - row);
@@ -131,23 +117,17 @@ std::size_t RowLayout::RowOf(std::size_t position) const {
 int RowLayout::XOf(std::wstring_view text, std::size_t row, std::size_t position) {
   const std::size_t end = std::min(position, RowEnd(text, row));
   int x = 0;
-  for (std::size_t at = starts_[row]; at < end;) {
-    std::size_t units = 1;
-    x += Advance(text, at, x, units);
-    at += units;
-  }
+  for (std::size_t at = starts_[row]; at < end; ++at) x += Advance(text[at], x);
   return x;
 }
 
 std::size_t RowLayout::PositionAt(std::wstring_view text, std::size_t row, int x) {
   const std::size_t end = RowEnd(text, row);
   int left = 0;
-  for (std::size_t at = starts_[row]; at < end;) {
-    std::size_t units = 1;
-    const int advance = Advance(text, at, left, units);
+  for (std::size_t at = starts_[row]; at < end; ++at) {
+    const int advance = Advance(text[at], left);
     if (x < left + advance / 2) return at;
     left += advance;
-    at += units;
   }
   return end;
 }
@@ -158,17 +138,11 @@ void RowLayout::Glyphs(std::wstring_view text, std::size_t row, std::wstring& sh
   advances.clear();
   const std::size_t end = RowEnd(text, row);
   int x = 0;
-  for (std::size_t at = starts_[row]; at < end;) {
-    std::size_t units = 1;
-    const int advance = Advance(text, at, x, units);
+  for (std::size_t at = starts_[row]; at < end; ++at) {
+    const int advance = Advance(text[at], x);
     shown.push_back(text[at] == L'\t' ? L' ' : text[at]);
     advances.push_back(advance);
-    if (units == 2) {
-      shown.push_back(text[at + 1]);
-      advances.push_back(0);
-    }
     x += advance;
-    at += units;
   }
 }
 

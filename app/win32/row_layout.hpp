@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace strcrypt::app::win32 {
@@ -15,15 +14,17 @@ namespace strcrypt::app::win32 {
 // Where the rows of a text start when it is wrapped at a width, and where each character of a
 // row stands, in one font. Results run to megabytes on one line, so rows are found in one pass
 // over the text with each character's advance width looked up in a table filled a page of 256
-// characters at a time; nothing is laid out by the system. A tab reaches the next multiple of
-// eight average character widths from the row's start; CR LF ends a line.
+// characters at a time; nothing is laid out by the system. A tab reaches the next tab stop of
+// the edit control from the row's start; CR LF ends a line. The texts it shows
+// come from GBK, which holds characters of the basic plane only: every UTF-16 unit is a
+// character of its own.
 class RowLayout {
  public:
   // Measures with `font` selected into `window`'s device context; forgets earlier widths.
   void SetFont(HWND window, HFONT font);
   HFONT Font() const { return font_; }
   int LineHeight() const { return line_height_; }
-  int AverageWidth() const { return tab_width_ / 8; }
+  int AverageWidth() const { return average_width_; }
 
   // Rows of `text` no wider than `width` pixels, wrapping as the edit control does.
   void Wrap(std::wstring_view text, int width);
@@ -40,29 +41,26 @@ class RowLayout {
 
   // Pixels from the start of `row` to `position` in it.
   int XOf(std::wstring_view text, std::size_t row, std::size_t position);
-  // The position in `row` nearest to `x` pixels from its start, never inside a surrogate pair.
+  // The position in `row` nearest to `x` pixels from its start.
   std::size_t PositionAt(std::wstring_view text, std::size_t row, int x);
 
-  // The characters of `row` as drawn (a tab as a blank) and the advance of each; the low half
-  // of a surrogate pair advances by nothing, its high half by the pair's width.
+  // The characters of `row` as drawn (a tab as a blank) and the advance of each.
   void Glyphs(std::wstring_view text, std::size_t row, std::wstring& shown,
               std::vector<INT>& advances);
 
  private:
-  // How wide the character at `at` is when it starts `x` pixels into its row; `units` is set to
-  // how many UTF-16 units it takes.
-  int Advance(std::wstring_view text, std::size_t at, int x, std::size_t& units);
+  // How wide `unit` is when it starts `x` pixels into its row.
+  int Advance(wchar_t unit, int x);
   int BasicWidth(wchar_t unit);
-  int PairWidth(wchar_t high, wchar_t low);
 
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   int line_height_ = 1;
+  int average_width_ = 1;
   int tab_width_ = 8;
   int width_ = -1;
   std::vector<std::size_t> starts_{0};
   std::array<std::unique_ptr<std::array<int, 256>>, 256> pages_;
-  std::unordered_map<char32_t, int> pairs_;
 };
 
 }  // namespace strcrypt::app::win32

@@ -5,6 +5,7 @@
 #include <windows.h>
 // After <windows.h>, which it builds on.
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -559,6 +560,79 @@ TEST_F(Win32Window, ALongPastedLineIsShownInRowsAndReadsBackExactlyThroughEdits)
   }
 }
 
+// A program (a screen reader, an input method) may set the selection between the CR and the LF
+// of a break the box added; what is typed or pasted there must not leave half of it as text.
+TEST_F(Win32Window, AnEditFromInsideABreakOfTheBoxsOwnLeavesNoHalfOfIt) {
+  HWND box = Control("编辑框1");
+  const std::wstring line = LongPastedLine();
+  struct Case {
+    const char* name;
+    int from;  // shown positions from the start of row 7: -1 lies between the break's CR and LF
+    int to;
+    bool paste;
+    int text_from;  // what the edit replaces, in the text, from where row 7 starts
+    int text_to;
+  };
+  const Case cases[] = {
+      {"typed over a selection starting inside", -1, 3, false, 0, 3},
+      {"typed over a selection ending inside", -5, -1, false, -3, 0},
+      {"typed at a caret inside", -1, -1, false, 0, 0},
+      {"pasted over a selection starting inside", -1, 3, true, 0, 3},
+      {"pasted over a selection ending inside", -5, -1, true, -3, 0},
+      {"pasted at a caret inside", -1, -1, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowTextW(box, line.c_str());
+    SetFocus(box);
+    const auto row = static_cast<long long>(SendMessageW(box, EM_LINEINDEX, 7, 0));
+    const long long at = row - 2 * 7;
+    ASSERT_EQ(SendMessageW(box, EM_LINEINDEX, 6, 0) +
+                  SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(row - 3), 0) + 2,
+              row)
+        << "row 6 ends in a break of the box's own";
+    SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(row + c.from),
+                 static_cast<LPARAM>(row + c.to));
+    if (c.paste) {
+      PutOnClipboard(shell.Window(), L"Z");
+      SendMessageW(box, WM_PASTE, 0, 0);
+    } else {
+      SendMessageW(box, WM_CHAR, L'Z', 1);
+    }
+    // The break holds no text: which side of it the edit lands on makes no difference.
+    std::wstring edited = line;
+    edited.replace(static_cast<std::size_t>(at + c.text_from),
+                   static_cast<std::size_t>(c.text_to - c.text_from), L"Z");
+    const std::wstring text = TextOf(box);
+    const auto around = static_cast<std::size_t>(at - 8);
+    EXPECT_EQ(text.substr(around, 16), edited.substr(around, 16));
+    EXPECT_TRUE(text == edited) << "the rest of the text as it was";
+  }
+}
+
+// Backspace at the start of a row of the box's own takes the character before the break with
+// it; when that is a line break the user typed, it goes whole, CR and LF.
+TEST_F(Win32Window, BackspaceAfterARowBreakTakesATypedLineBreakWhole) {
+  HWND box = Control("编辑框1");
+  const std::wstring line = LongPastedLine();
+  SetWindowTextW(box, line.c_str());
+  SetFocus(box);
+  const auto row_6 = static_cast<std::size_t>(SendMessageW(box, EM_LINEINDEX, 6, 0));
+  const auto row_7 = static_cast<std::size_t>(SendMessageW(box, EM_LINEINDEX, 7, 0));
+  // Row 6 becomes a line break of the user's between two breaks of the box's own.
+  SendMessageW(box, EM_SETSEL, row_6, static_cast<LPARAM>(row_7 - 2));
+  Key(box, VK_RETURN);
+  std::wstring expected = line;
+  expected.replace(row_6 - 2 * 6, row_7 - row_6 - 2, L"\r\n");
+  ASSERT_TRUE(TextOf(box) == expected);
+  SendMessageW(box, EM_SETSEL, row_6 + 4, static_cast<LPARAM>(row_6 + 4));
+  SendMessageW(box, WM_CHAR, VK_BACK, 1);
+  expected.erase(row_6 - 2 * 6, 2);
+  const std::wstring text = TextOf(box);
+  EXPECT_EQ(text.substr(row_6 - 20, 40), expected.substr(row_6 - 20, 40));
+  EXPECT_TRUE(text == expected) << "the rest of the text as it was";
+}
+
 TEST_F(Win32Window, ALongLineWrittenIntoTheInputBoxReadsBackAsGbkAndIsCutAnewAtANewWidth) {
   std::string gbk;
   while (gbk.size() < 20000) gbk += "\xC4\xE3\xBA\xC3 abc,";  // "你好 abc,"
@@ -770,6 +844,11 @@ TEST_F(Win32Window, ResultBoxKeysStepOverLineBreaksAndSurrogatePairsWhole) {
     EXPECT_EQ(SelectionOf(box), Selection(c.caret, c.caret));
     EXPECT_EQ(TextOf(box), c.text);
   }
+  // A program may put the caret between a CR and its LF: Ctrl+Left goes on from there.
+  SetWindowTextW(box, L"ab\r\ncd");
+  SendMessageW(box, EM_SETSEL, 3, 3);
+  Key(box, VK_LEFT, false, true);
+  EXPECT_EQ(SelectionOf(box), Selection(0, 0));
 }
 
 TEST_F(Win32Window, ResultBoxKeysMoveTheCaretShiftSelectsAndCtrlCCopies) {
@@ -805,11 +884,6 @@ TEST_F(Win32Window, ResultBoxKeysMoveTheCaretShiftSelectsAndCtrlCCopies) {
   EXPECT_EQ(SelectionOf(box), Selection(0, RowStart(box, 2)));
   EXPECT_EQ(ShownCaretRow(box), 1)
       << "shown at the end of the wrapped row, not at the start of the next";
-  EXPECT_EQ(SendMessageW(box, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 0)
-      << "the row where the selection starts, as the edit box says";
-  EXPECT_EQ(SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(-1), 0),
-            static_cast<LRESULT>(RowStart(box, 3) - RowStart(box, 2)))
-      << "what the selection leaves of the rows it touches";
   Key(box, VK_LEFT);
   EXPECT_EQ(SelectionOf(box), Selection(0, 0)) << "Left ends the selection at its start";
   Key(box, VK_NEXT);
@@ -846,7 +920,7 @@ TEST_F(Win32Window, ResultBoxMouseDragSelectsShiftClickExtendsDoubleClickTakesAW
   SendMessageW(box, WM_LBUTTONUP, MK_SHIFT, at(8));
   EXPECT_EQ(SelectionOf(box), Selection(2, 8));
   SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, at(8));
-  EXPECT_EQ(SelectionOf(box), Selection(6, 10)) << "beta";
+  EXPECT_EQ(SelectionOf(box), Selection(6, 11)) << "beta and the tab after it, as the edit box";
 
   // Dragged past the lower edge the view scrolls on, and the selection with it.
   RECT area;
@@ -859,6 +933,152 @@ TEST_F(Win32Window, ResultBoxMouseDragSelectsShiftClickExtendsDoubleClickTakesAW
   const auto first = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
   EXPECT_EQ(first, 5);
   EXPECT_EQ(SelectionOf(box).second, RowStart(box, first + area.bottom / RowHeight(box) - 1));
+}
+
+// A real read-only edit box of the result view's size and font, over it: what the view must do.
+// Its texts stay short, as the edit box lays a long line out in time that grows with its square.
+class ResultViewBesideAnEditBox : public Win32Window {
+ protected:
+  void SetUp() override {
+    Win32Window::SetUp();
+    view = Control("编辑框3");
+    const RECT place = ClientRelative(view);
+    edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"Edit", L"",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
+        place.left, place.top, place.right - place.left, place.bottom - place.top, shell.Window(),
+        nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, WM_SETFONT, static_cast<WPARAM>(SendMessageW(view, WM_GETFONT, 0, 0)), TRUE);
+  }
+  void TearDown() override { DestroyWindow(edit); }
+
+  void Show(const std::wstring& text) {
+    SetWindowTextW(view, text.c_str());
+    SetWindowTextW(edit, text.c_str());
+  }
+  // The first rows' starts in both, as far as the edit box's rows go.
+  void ExpectTheSameRows() {
+    const auto rows = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    EXPECT_EQ(SendMessageW(view, EM_GETLINECOUNT, 0, 0), rows);
+    for (WPARAM row = 1; row < static_cast<WPARAM>(std::min<LRESULT>(rows, 12)); ++row) {
+      EXPECT_EQ(SendMessageW(view, EM_LINEINDEX, row, 0), SendMessageW(edit, EM_LINEINDEX, row, 0))
+          << "row " << row;
+    }
+  }
+
+  HWND view = nullptr;
+  HWND edit = nullptr;
+};
+
+TEST_F(ResultViewBesideAnEditBox, TextStandsWhereTheEditBoxPutsItTabsIncluded) {
+  RECT format_view;
+  RECT format_edit;
+  SendMessageW(view, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format_view));
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format_edit));
+  EXPECT_EQ(format_view.left, format_edit.left);
+  EXPECT_EQ(format_view.right, format_edit.right);
+  // Only the first tab stop of a row: under Wine the edit box places what follows a second tab
+  // back at the row's start.
+  for (const std::wstring text : {L"\tX", L"ab\tX", L"a\r\n\tb"}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    Show(text);
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+      if (text[at] == L'\r' || text[at] == L'\n') continue;
+      EXPECT_EQ(GET_X_LPARAM(SendMessageW(view, EM_POSFROMCHAR, at, 0)),
+                GET_X_LPARAM(SendMessageW(edit, EM_POSFROMCHAR, at, 0)))
+          << at;
+    }
+  }
+}
+
+TEST_F(ResultViewBesideAnEditBox, WordsWrapWhereTheEditBoxWrapsThem) {
+  std::wstring words;
+  while (words.size() < 600) words += L"alpha beta, gamma delta; 12 345.6 (epsilon) ";
+  Show(words);
+  ExpectTheSameRows();
+}
+
+TEST_F(ResultViewBesideAnEditBox, KeysAndADoubleClickGoWhereTheEditBoxGoes) {
+  struct Press {
+    UINT key;
+    bool shift;
+    bool control;
+  };
+  constexpr Press kDown{VK_DOWN, false, false};
+  constexpr Press kUp{VK_UP, false, false};
+  constexpr Press kWordRight{VK_RIGHT, true, true};
+  constexpr Press kWordLeft{VK_LEFT, false, true};
+  struct Case {
+    const char* name;
+    std::wstring text;
+    std::size_t caret;
+    std::vector<Press> keys;
+  };
+  const Case cases[] = {
+      {"Down through a short row keeps no column",
+       L"WWWWWWWWWWWW\r\nii\r\nWWWWWWWWWWWW",
+       9,
+       {kDown, kDown}},
+      {"Up through a short row", L"WWWWWWWWWWWW\r\nii\r\nWWWWWWWWWWWW", 28, {kUp, kUp}},
+      {"words after blanks, a hyphen and a slash",
+       L"alpha beta-gamma a/b  c",
+       0,
+       {kWordRight, kWordRight, kWordRight, kWordRight, kWordRight}},
+      {"no word inside digits and commas", L"{1,22,333} x", 0, {kWordRight, kWordRight}},
+      {"Ctrl+Left back over them",
+       L"alpha beta-gamma a/b  c",
+       23,
+       {kWordLeft, kWordLeft, kWordLeft}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(c.text);
+    for (HWND box : {view, edit}) {
+      SetFocus(box);
+      SendMessageW(box, EM_SETSEL, c.caret, static_cast<LPARAM>(c.caret));
+      for (const Press& press : c.keys) Key(box, press.key, press.shift, press.control);
+    }
+    EXPECT_EQ(SelectionOf(view), SelectionOf(edit));
+  }
+
+  // A double-click selects what the edit box selects.
+  {
+    Show(L"alpha beta\tgamma-delta a/b 1,2");
+    for (const std::size_t at : {std::size_t{2}, std::size_t{8}, std::size_t{13}}) {
+      SCOPED_TRACE(at);
+      for (HWND box : {view, edit}) {
+        const POINT point = PointOf(box, at);
+        const LPARAM where = MAKELPARAM(point.x + 1, point.y + 2);
+        SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessageW(box, WM_LBUTTONUP, 0, where);
+        SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+        SendMessageW(box, WM_LBUTTONUP, 0, where);
+      }
+      EXPECT_EQ(SelectionOf(view), SelectionOf(edit));
+    }
+  }
+}
+
+// In a row without blanks the edit box's word keys and double-click stop at the row's end; its
+// rows there hold one character fewer than fit, so the view is checked against its own rows.
+TEST_F(Win32Window, ResultBoxWordKeysAndDoubleClickStayInTheRowOfTextWithoutBlanks) {
+  HWND box = Control("编辑框4");
+  SetWindowTextW(box, std::wstring(100000, L'7').c_str());
+  SetFocus(box);
+  const std::size_t second = RowStart(box, 1);
+  const std::size_t third = RowStart(box, 2);
+  SendMessageW(box, EM_SETSEL, 3, 3);
+  Key(box, VK_RIGHT, true, true);
+  EXPECT_EQ(SelectionOf(box), Selection(3, second));
+  Key(box, VK_RIGHT, true, true);
+  EXPECT_EQ(SelectionOf(box), Selection(3, third));
+  Key(box, VK_LEFT, false, true);
+  EXPECT_EQ(SelectionOf(box), Selection(third, third))
+      << "to the end of the row before, which is the same place";
+  const POINT point = PointOf(box, second + 2);
+  SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(point.x + 1, point.y + 2));
+  EXPECT_EQ(SelectionOf(box), Selection(second, third));
 }
 
 // The client area as the view paints it, 32-bit pixels, rows from the top.
@@ -994,21 +1214,87 @@ void CALLBACK ReadTheMenuAndSelectAll(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageW(shown, WM_CHAR, L'a', 0);
 }
 
-TEST_F(Win32Window, ResultBoxContextMenuOffersOnlyCopyAndSelectAll) {
+std::vector<std::pair<std::wstring, bool>> MenuItemsOnOpening(const std::function<void()>& open) {
+  g_menu_items.clear();
+  g_menu_waits = 0;
+  SetTimer(nullptr, 0, 20, ReadTheMenuAndSelectAll);
+  open();  // returns once the menu is closed
+  return g_menu_items;
+}
+
+TEST_F(Win32Window, ResultBoxContextMenuOffersOnlyCopyAndSelectAllInTheInputBoxsLanguage) {
   HWND box = Control("编辑框3");
   SetWindowTextW(box, L"some result");
   SetFocus(box);
   SendMessageW(box, EM_SETSEL, 0, 4);
-  g_menu_items.clear();
-  g_menu_waits = 0;
-  SetTimer(nullptr, 0, 20, ReadTheMenuAndSelectAll);
-  Key(box, VK_APPS);  // the menu key; returns once the menu is closed
-  const std::vector<std::pair<std::wstring, bool>> expected = {
-      {L"撤消(&U)", false}, {L"剪切(&T)", false}, {L"复制(&C)", true},
-      {L"粘贴(&P)", false}, {L"删除(&D)", false}, {L"全选(&A)", true}};
-  EXPECT_EQ(g_menu_items, expected);
+  const auto items = MenuItemsOnOpening([&] { Key(box, VK_APPS); });  // the menu key
+  ASSERT_EQ(items.size(), 6U);
+  const bool enabled[] = {false, false, true, false, false, true};
+  for (std::size_t item = 0; item < items.size(); ++item) {
+    EXPECT_EQ(items[item].second, enabled[item]) << item;
+  }
   EXPECT_EQ(SelectionOf(box), Selection(0, 11)) << "Select All chosen";
   EXPECT_EQ(TextOf(box), L"some result");
+
+  // The input box, an edit control, has its menu in the desktop's language.
+  HWND input = Control("编辑框1");
+  SetFocus(input);
+  const auto input_items = MenuItemsOnOpening([&] {
+    SendMessageW(input, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(input), static_cast<LPARAM>(-1));
+  });
+  ASSERT_EQ(input_items.size(), items.size());
+  for (std::size_t item = 0; item < items.size(); ++item) {
+    EXPECT_EQ(items[item].first, input_items[item].first) << item;
+  }
+}
+
+// What a screen reader asks, through the object the view gives for WM_GETOBJECT. The program
+// never starts COM itself: the view does when first asked.
+TEST_F(Win32Window, AScreenReaderReadsAResultBoxAsReadOnlyTextWithItsWholeText) {
+  HWND box = Control("编辑框4");
+  const std::wstring text = L"\u4F60\u597D\r\n" + LongListLine();
+  SetWindowTextW(box, text.c_str());
+  SetFocus(box);
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT answer;
+  ASSERT_EQ(accessible->get_accRole(self, &answer), S_OK);
+  EXPECT_EQ(answer.vt, VT_I4);
+  EXPECT_EQ(answer.lVal, ROLE_SYSTEM_TEXT);
+  ASSERT_EQ(accessible->get_accState(self, &answer), S_OK);
+  EXPECT_EQ(answer.lVal & (STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED),
+            STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+  BSTR value = nullptr;
+  ASSERT_EQ(accessible->get_accValue(self, &value), S_OK);
+  EXPECT_TRUE(std::wstring(value, SysStringLen(value)) == text) << "the whole text";
+  SysFreeString(value);
+  LONG children = -1;
+  EXPECT_EQ(accessible->get_accChildCount(&children), S_OK);
+  EXPECT_EQ(children, 0);
+  LONG left = 0;
+  LONG top = 0;
+  LONG width = 0;
+  LONG height = 0;
+  ASSERT_EQ(accessible->accLocation(&left, &top, &width, &height, self), S_OK);
+  RECT area;
+  GetClientRect(box, &area);
+  POINT corner{0, 0};
+  ClientToScreen(box, &corner);
+  EXPECT_EQ(left, corner.x);
+  EXPECT_EQ(top, corner.y);
+  EXPECT_EQ(width, area.right);
+  EXPECT_EQ(height, area.bottom);
+
+  SetFocus(Control("编辑框1"));
+  ASSERT_EQ(accessible->get_accState(self, &answer), S_OK);
+  EXPECT_EQ(answer.lVal & STATE_SYSTEM_FOCUSED, 0);
+  accessible->Release();
 }
 
 TEST_F(Win32Window, PasswordLineIsCentredInItsBox) {
