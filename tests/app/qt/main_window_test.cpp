@@ -441,14 +441,8 @@ TEST_F(MainWindowTest, KeysNextToACutInTheInputBoxActOnTheCharacterBeyondIt) {
 }
 
 TEST_F(MainWindowTest, WordKeysAtACutInTheInputBoxActAsOnTheUncutLine) {
-  QString line;
-  while (line.size() < 40000) line += QStringLiteral("12,0,255 ");
   auto* box = Control<InputBox>("编辑框1");
   box->setFocus();
-  window->WriteText("编辑框1", ToGbkText(line));
-  const QTextBlock after_cut = box->document()->findBlockByNumber(1);
-  ASSERT_TRUE(after_cut.isValid()) << "the line is cut";
-  const int cut = after_cut.position() - 1;
 
   struct Case {
     const char* name;
@@ -461,26 +455,49 @@ TEST_F(MainWindowTest, WordKeysAtACutInTheInputBoxActAsOnTheUncutLine) {
       {"Ctrl+Shift+Left", Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
       {"Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
   };
-  for (const Case& c : cases) {
-    for (const bool before_cut : {true, false}) {
-      // What the key does at the same place of the line in a box that holds it uncut.
-      QPlainTextEdit uncut;
-      uncut.setPlainText(line);
-      QTextCursor place(uncut.document());
-      place.setPosition(cut);
-      uncut.setTextCursor(place);
-      QTest::keyClick(&uncut, c.key, c.modifiers);
+  // Words of all lengths between blanks, and a line without a blank (a byte list pasted
+  // whole), so that cuts fall inside words and next to blanks.
+  QString words;
+  std::uint32_t state = 7;
+  while (words.size() < 40000) {
+    state = state * 1103515245 + 12345;
+    words += (state >> 16) % 4 == 0 ? QChar(u' ') : QChar(u'a' + (state >> 20) % 26);
+  }
+  QString list;
+  while (list.size() < 40000) list += QStringLiteral("12,0,255,ab;");
+  for (const QString& line : {words, list}) {
+    const std::string unit = line.left(12).toStdString();
+    window->WriteText("编辑框1", ToGbkText(line));
+    const QTextBlock after_cut = box->document()->findBlockByNumber(1);
+    ASSERT_TRUE(after_cut.isValid()) << "the line is cut";
+    const int cut = after_cut.position() - 1;
+    // The caret a few characters either side of the cut, and at it from either side: the box
+    // position, and the place in the text.
+    const std::pair<int, int> carets[] = {{cut - 3, cut - 3}, {cut - 1, cut - 1},
+                                          {cut, cut},         {cut + 1, cut},
+                                          {cut + 2, cut + 1}, {cut + 4, cut + 3}};
+    for (const Case& c : cases) {
+      for (const auto& [in_box, in_text] : carets) {
+        // What the key does at the same place of the line in a box that holds it uncut.
+        QPlainTextEdit uncut;
+        uncut.setPlainText(line);
+        QTextCursor place(uncut.document());
+        place.setPosition(in_text);
+        uncut.setTextCursor(place);
+        QTest::keyClick(&uncut, c.key, c.modifiers);
 
-      window->WriteText("编辑框1", ToGbkText(line));
-      QTextCursor caret(box->document()->findBlockByNumber(1));
-      if (before_cut) caret.setPosition(caret.position() - 1);
-      box->setTextCursor(caret);
-      QTest::keyClick(box, c.key, c.modifiers);
-      const std::string where = std::string(c.name) + (before_cut ? " before" : " after");
-      EXPECT_EQ(box->Text(), uncut.toPlainText()) << where;
-      QApplication::clipboard()->clear();
-      QTest::keySequence(box, QKeySequence::Copy);
-      EXPECT_EQ(QApplication::clipboard()->text(), uncut.textCursor().selectedText()) << where;
+        window->WriteText("编辑框1", ToGbkText(line));
+        QTextCursor caret(box->document());
+        caret.setPosition(in_box);
+        box->setTextCursor(caret);
+        QTest::keyClick(box, c.key, c.modifiers);
+        const std::string where =
+            unit + ": " + c.name + " at " + std::to_string(in_box - cut) + " from the cut";
+        EXPECT_EQ(box->Text(), uncut.toPlainText()) << where;
+        QApplication::clipboard()->clear();
+        QTest::keySequence(box, QKeySequence::Copy);
+        EXPECT_EQ(QApplication::clipboard()->text(), uncut.textCursor().selectedText()) << where;
+      }
     }
   }
 }
