@@ -37,8 +37,10 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
   app.footer(
       std::string("The password comes from -p, --password-file or the environment variable "
                   "STRCRYPT_PASSWORD, in this order; a code line being decrypted carries its "
-                  "own. With none of these it is asked for on the terminal, without echo; with "
-                  "no terminal either, it is empty.\n") +
+                  "own. With none of these it is asked for on the terminal, without echo, and "
+                  "asked again after Enter alone; with no terminal either, the command stops "
+                  "(status 2). The empty password is used only when given: -p '', "
+                  "STRCRYPT_PASSWORD= or an empty --password-file.\n") +
       kExitStatuses);
 
   Options options;

@@ -150,10 +150,6 @@ TEST_F(Strcrypt, PasswordComesFromOptionFileOrEnvironmentInThatOrder) {
   EXPECT_EQ(Run({"encrypt", "-f", "list", "--password-file", file.string(), "hello"}).out,
             kHelloDes + "\n");
   EXPECT_EQ(Run({"encrypt", "-f", "list", "-p", "123", "hello"}).out, kHelloDes + "\n");
-  variables.clear();
-  // No password anywhere: the empty one, the all-zero DES key (pycryptodome).
-  EXPECT_EQ(Run({"encrypt", "-f", "list", "hello"}).out,
-            "{85,110,183,68,76,224,146,102,224,43,164,38,88,43,99,49}\n");
   std::filesystem::remove(file);
   EXPECT_EQ(Run({"encrypt", "--password-file", file.string(), "hello"}).status, kUsageError);
 }
@@ -185,8 +181,11 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
       {{"decrypt", "-a", "rc4", "-p", "123", "{1,2,3}"}, "", kSuccess, ""},  // RC4 never refuses
       {{"decrypt", "{1,256}"}, "", kUsageError, "entry 2 (256) is above 255"},
       {{"decrypt", "到文本 (加密数据 ({1},p,1 ))"}, "", kUsageError, "printed by decryption"},
-      {{"encrypt", "ab😀"}, "", kUsageError, "character 3 of the text, U+1F600, has no GBK form"},
-      {{"encrypt"}, "\xFF", kUsageError, "the text is not valid UTF-8 at character 1"},
+      {{"encrypt", "-p", "k", "ab😀"},
+       "",
+       kUsageError,
+       "character 3 of the text, U+1F600, has no GBK form"},
+      {{"encrypt", "-p", "k"}, "\xFF", kUsageError, "the text is not valid UTF-8 at character 1"},
       {{"encrypt", "-a", "aes", "x"}, "", kUsageError, "aes"},
       {{"encrypt", "--encoding", "no-such-encoding", "x"},
        "",
@@ -333,7 +332,7 @@ TEST_F(Strcrypt, DecryptsALongListReadInPieces) {
 }
 
 TEST_F(Strcrypt, DecryptOfTheEmptyListIsNoRejection) {
-  const Outcome outcome = Run({"decrypt", "-f", "list", "{}"});
+  const Outcome outcome = Run({"decrypt", "-p", "k", "-f", "list", "{}"});
   EXPECT_EQ(outcome.status, kSuccess);
   EXPECT_EQ(outcome.out, "{}\n");
 }
@@ -611,7 +610,7 @@ TEST_F(Strcrypt, WithNoPasswordGivenItIsAskedForOnTheTerminal) {
   ask_password = [asked](const std::string& prompt) { return (*asked)(prompt); };
   const Outcome outcome = Run({"encrypt", "-f", "list"}, "hello");
   EXPECT_EQ(outcome.out, kHelloDes + "\n");
-  EXPECT_EQ(asked->prompts(), std::vector<std::string>{"Password: "});
+  EXPECT_EQ(asked->prompts(), std::vector<std::string>{"strcrypt encrypt: password: "});
   const Outcome decrypted = Run({"decrypt", "-f", "text", kHelloDes});
   EXPECT_EQ(decrypted.out, "hello\n");
 }
@@ -643,12 +642,39 @@ TEST_F(Strcrypt, APasswordFromElsewhereIsNotAskedFor) {
   std::filesystem::remove(file);
 }
 
-TEST_F(Strcrypt, WithoutATerminalThePasswordIsEmpty) {
+// The empty password is used only when chosen: with no terminal to ask, none given is a
+// refusal, not a silent empty password.
+TEST_F(Strcrypt, WithoutATerminalOnlyAChosenEmptyPasswordIsUsed) {
   // The all-zero DES key of the empty password (pycryptodome).
   const std::string empty_password_list =
       "{85,110,183,68,76,224,146,102,224,43,164,38,88,43,99,49}\n";
-  ask_password = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+  const auto empty_file = std::filesystem::temp_directory_path() / "strcrypt_empty_password";
+  std::ofstream(empty_file, std::ios::binary) << "\n";
+  for (const bool has_terminal : {false, true}) {
+    ask_password = [has_terminal](const std::string&) -> std::optional<std::string> {
+      if (has_terminal) return "";  // Enter alone, three times
+      return std::nullopt;
+    };
+    const Outcome refused = Run({"encrypt", "-f", "list", "hello"});
+    EXPECT_EQ(refused.status, kUsageError);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              std::string("strcrypt: ") +
+                  (has_terminal ? "no password typed at 3 prompts"
+                                : "no password given and no terminal to ask for one") +
+                  ": give one with -p, --password-file or STRCRYPT_PASSWORD (-p '' for the "
+                  "empty password)\n");
+  }
+  ask_password = nullptr;
+  EXPECT_EQ(Run({"encrypt", "-p", "", "-f", "list", "hello"}).out, empty_password_list);
+  EXPECT_EQ(Run({"encrypt", "--password-file", empty_file.string(), "-f", "list", "hello"}).out,
+            empty_password_list);
+  variables["STRCRYPT_PASSWORD"] = "";
   EXPECT_EQ(Run({"encrypt", "-f", "list", "hello"}).out, empty_password_list);
+  std::filesystem::remove(empty_file);
+}
+
+TEST_F(Strcrypt, AnUnreadableTerminalIsAFailure) {
   ask_password = [](const std::string&) -> std::optional<std::string> {
     throw std::system_error(EIO, std::generic_category());
   };
