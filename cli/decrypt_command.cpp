@@ -30,9 +30,10 @@ ParsedResult ParseInput(const CommandContext& context) {
   });
   ParseOutcome parsed = reader.Finish();
   if (auto* error = std::get_if<ParseError>(&parsed)) {
-    throw Failure{kUsageError, error->unrecognised
-                                   ? error->message + " (use --input raw for raw bytes)"
-                                   : error->message};
+    // The message quotes the input in GBK: shown as the terminal shows characters.
+    const std::string message = context.boundary.ShownOnOneLine(error->message);
+    throw Failure{kUsageError,
+                  error->unrecognised ? message + " (use --input raw for raw bytes)" : message};
   }
   return std::get<ParsedResult>(std::move(parsed));
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "core/quoted_input.hpp"
+
 namespace strcrypt {
 namespace {
 
@@ -77,12 +79,14 @@ void ResultReader::Step(char c) {
       }
       entry_start_ = here;
       digits_.assign(1, c);
+      digit_count_ = 1;
       value_ = static_cast<unsigned>(c - '0');
       state_ = State::kNumber;
       return;
     case State::kNumber:
       if (IsDigit(c)) {
-        digits_.push_back(c);
+        // Only what a message quotes is kept: the number may be megabytes long.
+        if (++digit_count_ <= kQuotedCharacters + 1) digits_.push_back(c);
         value_ = std::min(value_ * 10 + static_cast<unsigned>(c - '0'), kAbove);
         return;
       }
@@ -108,6 +112,7 @@ void ResultReader::Step(char c) {
     case State::kAfterLineList:
       if (c != ',') return Fail(ErrorHere("expected ',' after the byte list"));
       state_ = State::kRest;
+      rest_start_ = place_;
       return;
     case State::kRest:
       rest_.push_back(c);
@@ -143,8 +148,8 @@ void ResultReader::StepHead(char c) {
 
 void ResultReader::EndEntry() {
   if (value_ >= kAbove) {
-    return Fail(ParseError{"entry " + std::to_string(entry_) + " (" + digits_ + ") is above 255" +
-                           At(entry_start_)});
+    return Fail(ParseError{"entry " + std::to_string(entry_) + " (" + QuotedInput(digits_) +
+                           ") is above 255" + At(entry_start_)});
   }
   bytes_.push_back(static_cast<char>(value_));
 }
@@ -219,7 +224,8 @@ ParseOutcome ResultReader::FinishCodeLine() {
   CipherKind kind = 0;
   const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), kind);
   if (failure != std::errc() || end != digits.data() + digits.size()) {
-    return ParseError{"the algorithm number \"" + std::string(digits) + "\" is not a number"};
+    return ParseError{"the algorithm number \"" + QuotedInput(digits) + "\" is not a number" +
+                      At(rest_start_ + comma + 1)};
   }
   const std::string_view password = rest.substr(0, comma);
   // A Text ends at a zero byte: the password would be cut short without a word, while -p and

@@ -19,7 +19,9 @@ struct ParsedResult {
 };
 
 struct ParseError {
-  std::string message;        // says what is wrong and at which byte
+  // Says what is wrong and at which byte, in GBK: a piece of the input it quotes (shortened by
+  // QuotedInput) keeps its bytes, for the program to show in its own encoding.
+  std::string message;
   bool unrecognised = false;  // the text is neither format at all, perhaps not meant as one
 };
 
@@ -89,10 +91,12 @@ class ResultReader {
   std::string head_;             // the code line's start, while its head is being matched
   std::size_t entry_ = 0;        // the number of the entry being read
   std::size_t entry_start_ = 0;  // where its digits start
-  std::string digits_;           // its digits, for a message
+  std::string digits_;           // its first digits, for a message
+  std::size_t digit_count_ = 0;  // how many it has
   unsigned value_ = 0;           // their value, held at 256 once above 255
   Bytes bytes_;
   std::string rest_;
+  std::size_t rest_start_ = 0;  // where the rest starts
   ParseError error_;
 };
 

@@ -134,7 +134,9 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt_pasted(std::int32_t selection, const 
   }
   const strcrypt::ParseOutcome parsed = strcrypt::ParseListOrCodeLine(gbk.bytes);
   if (const auto* error = std::get_if<strcrypt::ParseError>(&parsed)) {
-    PageError(error->message.data(), error->message.size());
+    // The message quotes the pasted input in GBK.
+    const std::string message = strcrypt::DecodeFromGbk(error->message, "UTF-8").value_or("");
+    PageError(message.data(), message.size());
     return;
   }
   const auto& input = std::get<strcrypt::ParsedResult>(parsed);

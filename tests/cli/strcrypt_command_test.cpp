@@ -684,6 +684,33 @@ TEST_F(Strcrypt, AnUnreadableTerminalIsAFailure) {
             "strcrypt: cannot read the password from the terminal: Input/output error\n");
 }
 
+// A piece of the input in a message is shown in the terminal's encoding, and short.
+TEST_F(Strcrypt, AMessageQuotesTheInputInTheTerminalsEncodingAndShort) {
+  const std::string line = "到文本 (解密数据 ({7,135,204,61,168},k,中 ))";
+  const std::string gbk_line =
+      "\xB5\xBD\xCE\xC4\xB1\xBE (\xBD\xE2\xC3\xDC\xCA\xFD\xBE\xDD ({7,135,204,61,168},k,"
+      "\xD6\xD0 ))";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string stdin_bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"decrypt"}, line, "the algorithm number \"中\" is not a number at byte 40"},
+      {{"decrypt", "--encoding", "gbk"},
+       gbk_line,
+       "the algorithm number \"\xD6\xD0\" is not a number at byte 40"},
+      {{"decrypt"},
+       "{" + std::string(10 << 20, '9') + "}",
+       "entry 1 (" + std::string(40, '9') + "…) is above 255 at byte 2"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.arguments, c.stdin_bytes);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_EQ(outcome.err, "strcrypt: " + c.message + "\n");
+  }
+}
+
 TEST_F(Strcrypt, RawBytesGoToATerminalOnlyWhenForced) {
   output_is_terminal = true;
   const Outcome refused = Run({"encrypt", "-p", "k", "-f", "raw", "hello"});

@@ -99,6 +99,26 @@ TEST(ResultReader, SaysWhereACodeLineIsWrong) {
   }
 }
 
+// A message quotes a short piece of the input and says where it is: a number or a password
+// of megabytes does not make a message of megabytes. The quote keeps its GBK bytes.
+TEST(ResultReader, AMessageQuotesAShortPieceOfTheInput) {
+  const std::string ellipsis = "\xA1\xAD";  // …
+  std::string zhong_50;
+  for (int i = 0; i < 50; ++i) zhong_50 += "\xD6\xD0";  // 中
+  const std::pair<std::string, std::string> cases[] = {
+      {"{" + std::string(10 << 20, '9') + "}",
+       "entry 1 (" + std::string(40, '9') + ellipsis + ") is above 255 at byte 2"},
+      {kHead + "{1},p,\xD6\xD0 ))", "the algorithm number \"\xD6\xD0\" is not a number at byte 25"},
+      {kHead + "{1},p," + zhong_50 + " ))", "the algorithm number \"" + zhong_50.substr(0, 80) +
+                                                ellipsis + "\" is not a number at byte 25"},
+  };
+  for (const auto& [text, message] : cases) {
+    const ParseOutcome parsed = ReadInPieces(ResultForm::kEither, text, 65536);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << text.substr(0, 60);
+    EXPECT_EQ(std::get<ParseError>(parsed).message, message);
+  }
+}
+
 TEST(ResultReader, ALongListInSmallPiecesGivesBackItsBytes) {
   std::mt19937 random(16);
   std::string bytes(200000, '\0');
