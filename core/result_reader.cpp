@@ -15,6 +15,30 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // An entry's value is only compared with 255: any larger value may stand for all of them.
 constexpr unsigned kAbove = 256;
 
+bool StartsAListOrCodeLine(char c) {
+  return c == '{' || c == kEncryptCodeLineHead.front() || c == kDecryptCodeLineHead.front();
+}
+
+// Where, in the rest of a code line, a second list or code line starts on a line of its own
+// after the first line's end: a password holds no line break that the window could type, but
+// one given to strcrypt -p may, so only a break after a whole line counts.
+std::size_t SecondLineIn(std::string_view rest) {
+  for (std::size_t brk = rest.find_first_of("\r\n"); brk != std::string_view::npos;
+       brk = rest.find_first_of("\r\n", brk + 1)) {
+    std::string_view before = rest.substr(0, brk);
+    while (!before.empty() && IsBlank(before.back())) before.remove_suffix(1);
+    std::size_t next = brk;
+    while (next < rest.size() && IsBlank(rest[next])) ++next;
+    const std::string_view after = rest.substr(next);
+    if (before.ends_with(kCodeLineTail) &&
+        (after.starts_with('{') || after.starts_with(kEncryptCodeLineHead) ||
+         after.starts_with(kDecryptCodeLineHead))) {
+      return next;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool ResultReader::Feed(std::string_view gbk) {
@@ -107,6 +131,7 @@ void ResultReader::Step(char c) {
       state_ = State::kEntryStart;
       return;
     case State::kAfterList:
+      if (StartsAListOrCodeLine(c)) return Fail(AnotherStartsAt(here));
       if (!IsBlank(c)) Fail(ErrorHere("unexpected text after the byte list"));
       return;
     case State::kAfterLineList:
@@ -211,9 +236,18 @@ ParseOutcome ResultReader::Finish() {
   return error_;
 }
 
+ParseError ResultReader::AnotherStartsAt(std::size_t place) const {
+  ParseError error{"the input holds more than one list or code line: another starts" + At(place)};
+  error.several = true;
+  return error;
+}
+
 ParseOutcome ResultReader::FinishCodeLine() {
-  // The password may hold commas and blanks itself: the digit is after the last comma.
   std::string_view rest = rest_;
+  if (const std::size_t second = SecondLineIn(rest); second != std::string_view::npos) {
+    return AnotherStartsAt(rest_start_ + second);
+  }
+  // The password may hold commas and blanks itself: the digit is after the last comma.
   if (!rest.ends_with(kCodeLineTail)) {
     return ParseError{"the code line does not end with \"" + std::string(kCodeLineTail) + "\""};
   }

@@ -23,6 +23,7 @@ struct ParseError {
   // QuotedInput) keeps its bytes, for the program to show in its own encoding.
   std::string message;
   bool unrecognised = false;  // the text is neither format at all, perhaps not meant as one
+  bool several = false;       // the text holds a second list or code line after the first
 };
 
 using ParseOutcome = std::variant<ParsedResult, ParseError>;
@@ -78,6 +79,7 @@ class ResultReader {
   ParseError ErrorHere(const std::string& what) const;
   ParseError ErrorAtEnd(const std::string& what) const;
   ParseError NotACodeLine() const;
+  ParseError AnotherStartsAt(std::size_t place) const;
   ParseOutcome FinishCodeLine();
 
   ResultForm form_;

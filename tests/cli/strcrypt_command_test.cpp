@@ -196,6 +196,12 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
        std::string("到文本 (解密数据 ({1,2,3,4,5,6,7,8},p\0w,1 ))", 51),
        kUsageError,
        "the password in the code line contains a zero byte"},
+      // Two code lines are no wrong password: the input is not one line.
+      {{"decrypt"},
+       "到文本 (解密数据 ({1,2,3,4,5,6,7,8},k,1 ))\n到文本 (解密数据 ({1,2,3,4,5,6,7,8},k,1 ))\n",
+       kUsageError,
+       "strcrypt: the input holds more than one list or code line: another starts at byte 44 "
+       "(decrypt one at a time, or use --each-line for one result a line)\n"},
       {{}, "", kUsageError, "subcommand"},
   };
   for (const Case& c : cases) {

@@ -59,6 +59,8 @@ TEST(ResultReader, PiecesCutAnywhereReadAsTheWholeText) {
       " \n" + kHead + " {3} ,a, b (c),,2 ))  \n",
       kHead + "{3},a, b (c),,2 ))\t ",
       kHead + "{1},pw,1 ))x",
+      kHead + "{1},pw,1 ))\n" + kHead + "{2},pw,1 ))",
+      "{1}\n{2}",
       kHead + "{1},pw,x ))",
       kHead + "{1}pw,1 ))",
       kHead + "{1},pw",
@@ -117,6 +119,30 @@ TEST(ResultReader, AMessageQuotesAShortPieceOfTheInput) {
     ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << text.substr(0, 60);
     EXPECT_EQ(std::get<ParseError>(parsed).message, message);
   }
+}
+
+// A second list or code line after the first is named as such, not read as part of the first
+// line's password (which made a wrong password of it); a password with a line break stays one.
+TEST(ResultReader, TellsASecondListOrCodeLine) {
+  const std::string line = kHead + "{1},p,1 ))";
+  const std::pair<std::string, std::string> several[] = {
+      {"{1,2}\n{3}", " at byte 7"},
+      {"{1,2}{3}", " at byte 6"},
+      {line + "\n" + line + "\n", " at byte 30"},
+      {line + " \r\n  {2}", " at byte 34"},
+      {"  " + line + "\n" + std::string(kDecryptCodeLineHead) + "{2},p,1 ))", " at byte 30"},
+  };
+  for (const auto& [text, where] : several) {
+    const ParseOutcome parsed = ReadInPieces(ResultForm::kEither, text, 5);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << text;
+    const ParseError& error = std::get<ParseError>(parsed);
+    EXPECT_TRUE(error.several) << text;
+    EXPECT_EQ(error.message,
+              "the input holds more than one list or code line: another starts" + where);
+  }
+  const ParseOutcome one = ReadInPieces(ResultForm::kEither, kHead + "{1},a\n{b,1 ))", 5);
+  ASSERT_TRUE(std::holds_alternative<ParsedResult>(one)) << Described(one);
+  EXPECT_EQ(std::get<ParsedResult>(one).password->View(), "a\n{b");
 }
 
 TEST(ResultReader, ALongListInSmallPiecesGivesBackItsBytes) {
