@@ -32,6 +32,7 @@ void NoteGivenOptions(const CLI::App& command, const std::string& operand, Optio
   options.operand_given = command.get_option(operand)->count() > 0;
   options.password_given = command.get_option("--password")->count() > 0;
   options.password_file_given = command.get_option("--password-file")->count() > 0;
+  options.encoding_given = command.get_option("--encoding")->count() > 0;
 }
 
 }  // namespace strcrypt::cli

@@ -26,6 +26,7 @@ struct Options {
   bool password_given = false;
   bool password_file_given = false;
   bool operand_given = false;
+  bool encoding_given = false;
 };
 
 // The algorithm -a names: RC4 for "rc4", DES otherwise.

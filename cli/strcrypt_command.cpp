@@ -66,8 +66,8 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
 
     const bool encrypting = encrypt.parsed();
     NoteGivenOptions(encrypting ? encrypt : decrypt, encrypting ? "text" : "input", options);
-    const GbkBoundary boundary(options.encoding.empty() ? environment.terminal_encoding
-                                                        : options.encoding);
+    const GbkBoundary boundary(options.encoding_given ? options.encoding
+                                                      : environment.terminal_encoding);
     const CommandContext context{options, in, output, environment, boundary};
     CheckOutputFitsFormat(context);
     const int status = encrypting ? RunEncrypt(context) : RunDecrypt(context);

@@ -533,9 +533,21 @@ TEST_F(Strcrypt, EncodingsThatAreNotAsciiCompatibleAreRefused) {
     const Outcome outcome = Run({"encrypt", "--encoding", encoding, "-p", "k", "x"});
     EXPECT_EQ(outcome.status, kUsageError) << encoding;
     EXPECT_EQ(outcome.out, "");
-    // The codec's list of names holds only ASCII-compatible encodings, the same on every
-    // system: these are unknown to it.
-    EXPECT_EQ(outcome.err, "strcrypt: unknown encoding: " + std::string(encoding) + "\n");
+    // Known encodings, but of no use here: that is what the user is told, not "unknown".
+    EXPECT_EQ(outcome.err, "strcrypt: encoding " + std::string(encoding) +
+                               " is not usable: it is not ASCII-compatible; use one such as "
+                               "UTF-8 or GBK\n");
+  }
+  // A blank or empty name is a slip, not GBK or the locale's encoding.
+  const std::pair<std::string, std::string> slips[] = {
+      {" gbk", "unknown encoding: ' gbk' (a name has no blanks)"},
+      {"utf-8 ", "unknown encoding: 'utf-8 ' (a name has no blanks)"},
+      {"", "the encoding name is empty"},
+  };
+  for (const auto& [encoding, message] : slips) {
+    const Outcome outcome = Run({"encrypt", "--encoding", encoding, "-p", "k", "x"});
+    EXPECT_EQ(outcome.status, kUsageError) << encoding;
+    EXPECT_EQ(outcome.err, "strcrypt: " + message + "\n");
   }
   for (const char* encoding : {"UTF-8", "gbk"}) {
     EXPECT_EQ(Run({"encrypt", "--encoding", encoding, "-p", "k", "x"}).status, kSuccess)
