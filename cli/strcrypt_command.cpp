@@ -7,6 +7,7 @@
 #include "cli/commands.hpp"
 #include "cli/line_output.hpp"
 #include "cli/result_printer.hpp"
+#include "cli/usage_errors.hpp"
 
 namespace strcrypt::cli {
 namespace {
@@ -48,8 +49,11 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
   CLI::App& decrypt = AddDecryptCommand(app, options);
 
   CommandOutput output(*out.rdbuf());
+  // Help wins over whatever else is wrong with the line: it is what the user asked for.
+  const std::vector<std::string> words =
+      AsksForHelp(arguments) ? HelpArguments(app, arguments) : arguments;
   std::vector<const char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  for (const std::string& word : words) argv.push_back(word.c_str());
   try {
     try {
       app.parse(static_cast<int>(argv.size()), argv.data());
@@ -60,7 +64,9 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
       output.Flush();
       return kSuccess;
     } catch (const CLI::ParseError& error) {
-      err << "strcrypt: " << ParserMessage(error.what()) << " (see strcrypt --help)\n";
+      const std::optional<std::string> unknown = UnknownWordMessage(app, arguments);
+      err << "strcrypt: " << (unknown ? OneLineMessage(*unknown) : ParserMessage(error.what()))
+          << " (see strcrypt --help)\n";
       return kUsageError;
     }
 

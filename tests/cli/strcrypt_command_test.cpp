@@ -343,6 +343,51 @@ TEST_F(Strcrypt, DecryptOfTheEmptyListIsNoRejection) {
   EXPECT_EQ(outcome.out, "{}\n");
 }
 
+// The unknown word is named, with the name meant when it is near, instead of the parser's
+// "a subcommand is required" or its list of every word after an unknown option.
+TEST_F(Strcrypt, UsageErrorsNameTheUnknownWordAndTheNearOne) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"encrypte", "-p", "k", "x"}, "unknown command 'encrypte': did you mean 'encrypt'?"},
+      {{"decrpyt", "{1}"}, "unknown command 'decrpyt': did you mean 'decrypt'?"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"encrypt", "--pasword", "k", "hello"},
+       "unknown option '--pasword': did you mean '--password'?"},
+      {{"encrypt", "-p", "k", "--formt=list", "x"},
+       "unknown option '--formt': did you mean '--format'?"},
+      {{"encrypt", "-p", "--keep", "--keep-space", "x"},
+       "unknown option '--keep-space': did you mean '--keep-spaces'?"},
+      {{"decrypt", "-x", "{1}"}, "unknown option '-x'"},
+      {{"--verison"}, "unknown option '--verison': did you mean '--version'?"},
+      // Known words, a wrong line: the parser's message stands.
+      {{"encrypt", "-p", "k", "x", "y"}, "the following argument was not expected: y"},
+      {{}, "a subcommand is required"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "strcrypt: " + message + " (see strcrypt --help)\n");
+  }
+}
+
+// Asked for, help is printed whatever else the line holds; after "--" it is the text.
+TEST_F(Strcrypt, HelpWinsOverTheRestOfTheLine) {
+  const std::string encrypt_help = Run({"encrypt", "--help"}).out;
+  ASSERT_NE(encrypt_help.find("Usage: strcrypt encrypt"), std::string::npos) << encrypt_help;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"encrypt", "--help", "-p"},
+        std::vector<std::string>{"encrypt", "-a", "aes", "-h", "--pasword"}}) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, kSuccess) << outcome.err;
+    EXPECT_EQ(outcome.out, encrypt_help);
+  }
+  const Outcome top = Run({"encrypte", "--help"});
+  EXPECT_EQ(top.status, kSuccess);
+  EXPECT_NE(top.out.find("Usage: strcrypt [OPTIONS] SUBCOMMAND"), std::string::npos) << top.out;
+  const Outcome text = Run({"encrypt", "-p", "k", "-a", "rc4", "-f", "list", "--", "--help"});
+  EXPECT_EQ(text.out, Run({"encrypt", "-p", "k", "-a", "rc4", "-f", "list"}, "--help").out);
+}
+
 TEST_F(Strcrypt, HelpAndVersionSucceed) {
   EXPECT_EQ(Run({"--version"}).out, "strcrypt 1.0.0\n");
   const Outcome help = Run({"--help"});
