@@ -461,23 +461,34 @@ TEST(StrcryptOnATerminal, AnEmptyAnswerIsAskedAgainUpToThreeTimes) {
   EXPECT_TRUE(EchoesInput(session.Mode()));
 }
 
+// What `encrypt -f list hello` prints with the password from a file holding `password`.
+std::string ListWithPasswordFile(const std::string& password) {
+  const TempFile file("password");
+  std::ofstream(file.path(), std::ios::binary) << password;
+  return Shell(kStrcrypt + " encrypt -f list --password-file " + file.path() + " hello").out;
+}
+
+// What `encrypt -f list hello` prints with `keys` and Enter typed at its prompt.
+std::string ListWithKeysTyped(const std::string& keys) {
+  const TempFile output("output");
+  TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}), "", output.path());
+  EXPECT_TRUE(session.Shows(kPrompt)) << session.shown();
+  session.Type(keys + "\n");
+  const int status = session.Finish();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << session.shown();
+  return ReadFile(output.path());
+}
+
 // A password typed or pasted at the prompt is used whole, with no line limit of the terminal
 // (4,095 characters on Linux), and gives the key the same password gives from a file.
 TEST(StrcryptOnATerminal, ALongPasswordIsUsedWhole) {
   std::string password;
   for (int i = 0; i < 10240; ++i) password.push_back(static_cast<char>('a' + i * 7 % 26));
-  const TempFile file("password");
-  std::ofstream(file.path(), std::ios::binary) << password;
-  const std::string from_file =
-      Shell(kStrcrypt + " encrypt -f list --password-file " + file.path() + " hello").out;
+  const std::string from_file = ListWithPasswordFile(password);
   ASSERT_NE(from_file, "");
-  const TempFile output("output");
-  TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}), "", output.path());
-  ASSERT_TRUE(session.Shows(kPrompt)) << session.shown();
-  session.Type(password + "\n");
-  const int status = session.Finish();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << session.shown();
-  EXPECT_EQ(ReadFile(output.path()), from_file);
+  // Cut where the terminal's line would end, it is another key: the test can tell.
+  ASSERT_NE(ListWithPasswordFile(password.substr(0, 4095)), from_file);
+  EXPECT_EQ(ListWithKeysTyped(password), from_file);
 }
 
 // Read key by key, the answer still takes the terminal's editing keys as a line would:
@@ -499,17 +510,7 @@ TEST(StrcryptOnATerminal, TheEditingKeysWorkAtThePrompt) {
       {"1\x16\x7f", "1\x7f"},
   };
   for (const auto& [keys, password] : cases) {
-    const TempFile file("password");
-    std::ofstream(file.path(), std::ios::binary) << password;
-    const TempFile output("output");
-    TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}), "", output.path());
-    ASSERT_TRUE(session.Shows(kPrompt)) << session.shown();
-    session.Type(keys + "\n");
-    const int status = session.Finish();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << session.shown();
-    EXPECT_EQ(ReadFile(output.path()),
-              Shell(kStrcrypt + " encrypt -f list --password-file " + file.path() + " hello").out)
-        << keys;
+    EXPECT_EQ(ListWithKeysTyped(keys), ListWithPasswordFile(password)) << keys;
   }
 }
 
