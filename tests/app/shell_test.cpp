@@ -299,13 +299,21 @@ struct MemoryFailureCase {
 
 class OutOfMemory : public testing::TestWithParam<MemoryFailureCase> {};
 
+// The line on standard error is in the locale's encoding; Windows writes the desktop's code
+// page, GBK, whatever the locale.
+void UseAUtf8Locale() {
+#if !defined(_WIN32)
+  setenv("LC_ALL", "C.UTF-8", 1);
+#endif
+}
+
 // The message reaches the user whatever thread runs out and whether or not the box can be
 // shown: a line on standard error, in the locale's encoding, comes first, since a failure of
 // the box itself or of another thread meanwhile ends the process at once.
 TEST_P(OutOfMemory, ReachesStandardErrorAndTheFatalBoxOnTheWindowsThread) {
   EXPECT_EXIT(
       {
-        setenv("LC_ALL", "C.UTF-8", 1);
+        UseAUtf8Locale();
         FakeToolkit toolkit;
         toolkit.during_box = [] {
           if (GetParam().again_in_the_box) ReportOutOfMemory(2048);
