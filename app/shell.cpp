@@ -9,8 +9,14 @@
 #include <thread>
 
 #include "app/executable_folder.hpp"
+#include "codec/gbk_codec.hpp"
 #include "core/fatal_error.hpp"
 #include "core/value_memory.hpp"
+
+#if !defined(_WIN32)
+#include <langinfo.h>
+#include <locale.h>
+#endif
 
 namespace strcrypt::app {
 namespace {
@@ -25,17 +31,31 @@ constexpr int kFatalStatus = -1;
 std::atomic<Application*> g_memory_reports_to{nullptr};
 std::atomic<std::thread::id> g_window_thread{};
 
+// The encoding in which standard error shows text: the locale's on Linux (the bare C locale's
+// ASCII taken as UTF-8, as strcrypt takes it); on Windows the desktop's code page, GBK.
+std::string StandardErrorEncoding() {
+#if defined(_WIN32)
+  return "GBK";
+#else
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);
+  if (locale == nullptr) return "UTF-8";
+  const std::string codeset = nl_langinfo_l(CODESET, locale);
+  freelocale(locale);
+  return codeset == "ANSI_X3.4-1968" || !IsKnownEncoding(codeset) ? "UTF-8" : codeset;
+#endif
+}
+
 // Memory set aside for the fatal-error box: a window toolkit needs some to show one.
 constexpr std::size_t kMemoryForTheFatalBox = 8 << 20;
 
 [[noreturn]] void ReportOutOfMemoryFatally(std::int64_t requested_bytes) {
+  // First a line on standard error, which needs no memory: the box may not come up (no memory
+  // left for it, no display), and a failure of the box itself or of another thread meanwhile
+  // ends the process at once. The message must reach the user whatever happens next.
+  WriteOutOfMemoryLine(requested_bytes);
   // The window and its toolkit belong to the thread that runs them: another thread can neither
-  // show a box nor stop the window from painting. It reports on stderr as the command line
-  // does, and the process ends as after the fatal box.
+  // show a box nor stop the window from painting. The process ends as after the fatal box.
   if (std::this_thread::get_id() != g_window_thread.load()) {
-    const std::string message = OutOfMemoryMessage(requested_bytes);
-    std::fwrite(message.data(), 1, message.size(), stderr);
-    std::fputc('\n', stderr);
     std::fflush(nullptr);
     std::_Exit(kFatalStatus);
   }
@@ -48,6 +68,10 @@ constexpr std::size_t kMemoryForTheFatalBox = 8 << 20;
 }  // namespace
 
 void Application::TakeOutOfMemoryReports() {
+  // Converted now, while there is memory: the line is written when there is none.
+  const std::string encoding = StandardErrorEncoding();
+  SetOutOfMemoryLine(DecodeFromGbk(kOutOfMemoryBeforeCount, encoding).value_or(""),
+                     DecodeFromGbk(kOutOfMemoryAfterCount, encoding).value_or(""));
   g_window_thread = std::this_thread::get_id();
   g_memory_reports_to = this;
   SetOutOfMemoryHandler(ReportOutOfMemoryFatally, kFatalStatus);

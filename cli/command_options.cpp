@@ -28,9 +28,11 @@ CipherKind ChosenKind(const Options& options) {
 }
 
 void NoteGivenOptions(const CLI::App& command, const std::string& operand, Options& options) {
+  options.command = command.get_name();
   options.operand_given = command.get_option(operand)->count() > 0;
   options.password_given = command.get_option("--password")->count() > 0;
   options.password_file_given = command.get_option("--password-file")->count() > 0;
+  options.encoding_given = command.get_option("--encoding")->count() > 0;
 }
 
 }  // namespace strcrypt::cli

@@ -12,6 +12,7 @@ namespace strcrypt::cli {
 
 // What the command line asked for, as the option parser leaves it.
 struct Options {
+  std::string command;  // "encrypt" or "decrypt"
   std::string operand;
   std::string algorithm;
   std::string password;
@@ -25,6 +26,7 @@ struct Options {
   bool password_given = false;
   bool password_file_given = false;
   bool operand_given = false;
+  bool encoding_given = false;
 };
 
 // The algorithm -a names: RC4 for "rc4", DES otherwise.
@@ -33,7 +35,8 @@ CipherKind ChosenKind(const Options& options);
 // The options both commands take: algorithm, password sources, output format and encoding.
 void AddCommonOptions(CLI::App& command, Options& options);
 
-// Notes which of the options were given on the command line of `command`, once it is parsed;
+// Notes the command's name and which of the options were given on the command line of
+// `command`, once it is parsed;
 // `operand` names its positional argument.
 void NoteGivenOptions(const CLI::App& command, const std::string& operand, Options& options);
 

@@ -31,9 +31,15 @@ ParsedResult ParseInput(const CommandContext& context) {
   });
   ParseOutcome parsed = reader.Finish();
   if (auto* error = std::get_if<ParseError>(&parsed)) {
-    throw Failure{kUsageError, error->unrecognised
-                                   ? error->message + " (use --input raw for raw bytes)"
-                                   : error->message};
+    // The message quotes the input in GBK: shown as the terminal shows characters.
+    const std::string message = context.boundary.ShownOnOneLine(error->message);
+    if (error->unrecognised)
+      throw Failure{kUsageError, message + " (use --input raw for raw bytes)"};
+    if (error->several) {
+      throw Failure{kUsageError,
+                    message + " (decrypt one at a time, or use --each-line for one result a line)"};
+    }
+    throw Failure{kUsageError, message};
   }
   return std::get<ParsedResult>(std::move(parsed));
 }

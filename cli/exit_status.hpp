@@ -14,7 +14,8 @@ enum ExitStatus : int {
 // The one description of the exit statuses; the README and the man page say the same.
 inline constexpr const char* kExitStatuses =
     "Exit status: 0 success; 1 DES decryption refused its input; 2 bad usage or bad input, or "
-    "input or output that cannot be read or written; 3 out of memory.";
+    "input or output that cannot be read or written; 3 out of memory. A reader that went away "
+    "(a closed pipe) ends it by SIGPIPE, as it ends cat.";
 
 // A failure that ends the run with one line on standard error and a status.
 struct Failure {

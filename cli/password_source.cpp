@@ -10,7 +10,15 @@
 namespace strcrypt::cli {
 namespace {
 
-constexpr const char* kPasswordPrompt = "Password: ";
+// As sudo and ssh do: a slip of the Enter key is asked about again, not taken as the answer.
+constexpr int kPromptsForAPassword = 3;
+
+// The failure for a run left without a password, naming the ways to give one.
+Failure NoPassword(const std::string& why) {
+  return Failure{kUsageError, why +
+                                  ": give one with -p, --password-file or STRCRYPT_PASSWORD "
+                                  "(-p '' for the empty password)"};
+}
 
 // The name is taken as UTF-8: Windows then opens it by its Unicode name rather than through
 // the ANSI code page; elsewhere the bytes pass unchanged.
@@ -52,15 +60,27 @@ Text ChoosePassword(const CommandContext& context, const std::optional<Text>& fr
   if (const char* value = context.environment.variable("STRCRYPT_PASSWORD")) {
     return boundary.ToGbkText(value, "STRCRYPT_PASSWORD");
   }
-  if (!context.environment.ask_password) return Text();
-  std::optional<std::string> typed;
-  try {
-    typed = context.environment.ask_password(kPasswordPrompt);
-  } catch (const std::system_error& error) {
-    throw Failure{kUsageError,
-                  "cannot read the password from the terminal: " + error.code().message()};
+  // The empty password barely changes an RC4 text: it is used only when chosen, never because
+  // no one was there to type one (a cron job, a CI runner) or Enter was pressed alone.
+  if (!context.environment.ask_password)
+    throw NoPassword("no password given and no terminal to ask for one");
+  // Each prompt names its command: two in one pipeline ask in turn, and the user must tell
+  // which one an answer goes to.
+  const std::string asker = "strcrypt " + options.command + ": ";
+  std::string prompt = asker + "password: ";
+  for (int asked = 0; asked < kPromptsForAPassword; ++asked) {
+    std::optional<std::string> typed;
+    try {
+      typed = context.environment.ask_password(prompt);
+    } catch (const std::system_error& error) {
+      throw Failure{kUsageError,
+                    "cannot read the password from the terminal: " + error.code().message()};
+    }
+    if (!typed) throw NoPassword("no password given and no terminal to ask for one");
+    if (!typed->empty()) return boundary.ToGbkText(*typed, "the password");
+    prompt = asker + "the password is empty; type one\n" + asker + "password: ";
   }
-  return typed ? boundary.ToGbkText(*typed, "the password") : Text();
+  throw NoPassword("no password typed at " + std::to_string(kPromptsForAPassword) + " prompts");
 }
 
 }  // namespace strcrypt::cli

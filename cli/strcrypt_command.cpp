@@ -7,6 +7,7 @@
 #include "cli/commands.hpp"
 #include "cli/line_output.hpp"
 #include "cli/result_printer.hpp"
+#include "cli/usage_errors.hpp"
 
 namespace strcrypt::cli {
 namespace {
@@ -37,8 +38,10 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
   app.footer(
       std::string("The password comes from -p, --password-file or the environment variable "
                   "STRCRYPT_PASSWORD, in this order; a code line being decrypted carries its "
-                  "own. With none of these it is asked for on the terminal, without echo; with "
-                  "no terminal either, it is empty.\n") +
+                  "own. With none of these it is asked for on the terminal, without echo, and "
+                  "asked again after Enter alone; with no terminal either, the command stops "
+                  "(status 2). The empty password is used only when given: -p '', "
+                  "STRCRYPT_PASSWORD= or an empty --password-file.\n") +
       kExitStatuses);
 
   Options options;
@@ -46,8 +49,11 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
   CLI::App& decrypt = AddDecryptCommand(app, options);
 
   CommandOutput output(*out.rdbuf());
+  // Help wins over whatever else is wrong with the line: it is what the user asked for.
+  const std::vector<std::string> words =
+      AsksForHelp(arguments) ? HelpArguments(app, arguments) : arguments;
   std::vector<const char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  for (const std::string& word : words) argv.push_back(word.c_str());
   try {
     try {
       app.parse(static_cast<int>(argv.size()), argv.data());
@@ -58,14 +64,16 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
       output.Flush();
       return kSuccess;
     } catch (const CLI::ParseError& error) {
-      err << "strcrypt: " << ParserMessage(error.what()) << " (see strcrypt --help)\n";
+      const std::optional<std::string> unknown = UnknownWordMessage(app, arguments);
+      err << "strcrypt: " << (unknown ? OneLineMessage(*unknown) : ParserMessage(error.what()))
+          << " (see strcrypt --help)\n";
       return kUsageError;
     }
 
     const bool encrypting = encrypt.parsed();
     NoteGivenOptions(encrypting ? encrypt : decrypt, encrypting ? "text" : "input", options);
-    const GbkBoundary boundary(options.encoding.empty() ? environment.terminal_encoding
-                                                        : options.encoding);
+    const GbkBoundary boundary(options.encoding_given ? options.encoding
+                                                      : environment.terminal_encoding);
     const CommandContext context{options, in, output, environment, boundary};
     CheckOutputFitsFormat(context);
     const int status = encrypting ? RunEncrypt(context) : RunDecrypt(context);

@@ -151,21 +151,26 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-// Echo off for its lifetime. Switched off before the prompt shows: that flushes what was typed
+// Echo off for its lifetime, and the line read key by key (non-canonical): the terminal's own
+// line editing keeps at most 4,095 characters of a line and drops the rest without a word, so
+// that a long pasted password would become another key. The keys that edit a line are
+// applied by ReadLine instead. Switched before the prompt shows: that flushes what was typed
 // so far, and must not take away what is typed after the prompt. Not while the signals are
 // held: a process in the background is stopped here (SIGTTOU) rather than take the terminal
 // from the shell.
-class EchoOff {
+class QuietKeys {
  public:
-  EchoOff(int terminal, const termios& mode) : terminal_(terminal), mode_(mode) {
+  QuietKeys(int terminal, const termios& mode) : terminal_(terminal), mode_(mode) {
     termios quiet = mode;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON);
+    quiet.c_cc[VMIN] = 1;
+    quiet.c_cc[VTIME] = 0;
     tcsetattr(terminal_, TCSAFLUSH, &quiet);
   }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
+  QuietKeys(const QuietKeys&) = delete;
+  QuietKeys& operator=(const QuietKeys&) = delete;
   // Held, so that no signal can cut the restoring short.
-  ~EchoOff() {
+  ~QuietKeys() {
     const SignalsHeld held;
     tcsetattr(terminal_, TCSAFLUSH, &mode_);
   }
@@ -182,9 +187,31 @@ struct Answer {
   std::string line;  // without its line feed
 };
 
-// One line from the terminal, while the noted signals are held.
-Answer ReadLine(int terminal, const SignalsHeld& held) {
+bool IsKey(const termios& mode, int which, char c) {
+  return mode.c_cc[which] != _POSIX_VDISABLE && static_cast<cc_t>(c) == mode.c_cc[which];
+}
+
+// Removes the line's last character, as the terminal's erase key does: a whole UTF-8 character
+// where the terminal says its input is UTF-8.
+void EraseCharacter(const termios& mode, std::string& line) {
+  const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  if ((mode.c_iflag & IUTF8) != 0) {
+    while (!line.empty() && continuation(line.back())) line.pop_back();
+  }
+  if (!line.empty()) line.pop_back();
+}
+
+void EraseWord(std::string& line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  while (!line.empty() && line.back() != ' ' && line.back() != '\t') line.pop_back();
+}
+
+// One line from the terminal, while the noted signals are held, with the editing keys of
+// `mode` (the terminal's own): erase, word erase, kill and literal next. The end-of-input key
+// ends the answer wherever it is typed: half a line is no answer either.
+Answer ReadLine(int terminal, const termios& mode, const SignalsHeld& held) {
   Answer answer;
+  bool literal = false;
   for (;;) {
     if (g_noted_signal != 0) return answer;
     pollfd ready{terminal, POLLIN, 0};
@@ -192,15 +219,36 @@ Answer ReadLine(int terminal, const SignalsHeld& held) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category());
     }
+    // One byte a read: what follows the line feed is the next reader's (typed ahead for the
+    // next prompt of a pipeline).
     char c = 0;
     const ssize_t got = read(terminal, &c, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw std::system_error(errno, std::generic_category());
-    if (got == 0 || c == '\n') {
-      answer.ending = got == 0 ? Ending::kEndOfInput : Ending::kLine;
+    if (got == 0) {  // the terminal hung up
+      answer.ending = Ending::kEndOfInput;
       return answer;
     }
-    answer.line.push_back(c);
+    if (literal) {
+      literal = false;
+      answer.line.push_back(c);
+    } else if (c == '\n' || c == '\r' || IsKey(mode, VEOL, c)) {
+      answer.ending = Ending::kLine;
+      return answer;
+    } else if (IsKey(mode, VEOF, c)) {
+      answer.ending = Ending::kEndOfInput;
+      return answer;
+    } else if (IsKey(mode, VERASE, c)) {
+      EraseCharacter(mode, answer.line);
+    } else if (IsKey(mode, VKILL, c)) {
+      answer.line.clear();
+    } else if (IsKey(mode, VWERASE, c)) {
+      EraseWord(answer.line);
+    } else if (IsKey(mode, VLNEXT, c)) {
+      literal = true;
+    } else {
+      answer.line.push_back(c);
+    }
   }
 }
 
@@ -211,11 +259,11 @@ Answer AskOnce(int terminal, const std::string& prompt) {
   termios mode{};
   if (tcgetattr(terminal, &mode) != 0) throw std::system_error(errno, std::generic_category());
   const SignalsNoted noted;
-  const EchoOff quiet(terminal, mode);
+  const QuietKeys quiet(terminal, mode);
   const SignalsHeld held;
   if (g_noted_signal != 0) return {};
   WriteAll(terminal, prompt);
-  return ReadLine(terminal, held);
+  return ReadLine(terminal, mode, held);
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ struct GbkEncoding {
 // sets of codec/gbk_names.cpp, the same names on every system ("utf8", "gbk", "latin1", ...).
 bool IsKnownEncoding(std::string_view encoding);
 
+// True when `encoding` names a well-known encoding that does not write ASCII as ASCII (UTF-16,
+// UTF-32, UCS-2, UCS-4, UTF-7, the ISO-2022 family, HZ): not one the program converts, and
+// not an unknown name either.
+bool IsAsciiIncompatibleName(std::string_view encoding);
+
 // True when `encoding` names GBK itself, so that bytes cross unchanged.
 bool IsGbkName(std::string_view encoding);
 

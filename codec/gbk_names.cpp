@@ -65,6 +65,15 @@ constexpr NamedEncoding kOutsideEncodings[] = {
     {"WINDOWS1258", {"CP1258", 1258}},
 };
 
+// Well-known encodings that do not write ASCII as ASCII, by their usual names: none of them
+// converts, and a user who names one is told why rather than that it is unknown.
+constexpr std::string_view kAsciiIncompatible[] = {
+    "UTF16",      "UTF16LE",    "UTF16BE",   "UTF32",        "UTF32LE",   "UTF32BE",
+    "UCS2",       "UCS2LE",     "UCS2BE",    "UCS4",         "UCS4LE",    "UCS4BE",
+    "UTF7",       "UNICODE",    "ISO2022CN", "ISO2022CNEXT", "ISO2022JP", "ISO2022JP1",
+    "ISO2022JP2", "ISO2022JP3", "ISO2022KR", "HZ",           "HZGB2312",
+};
+
 std::string Key(std::string_view encoding) {
   std::string key;
   for (const char c : encoding) {
@@ -83,6 +92,12 @@ bool IsGbkName(std::string_view encoding) {
 }
 
 bool IsUtf8Name(std::string_view encoding) { return Key(encoding) == "UTF8"; }
+
+bool IsAsciiIncompatibleName(std::string_view encoding) {
+  const std::string key = Key(encoding);
+  return std::find(std::begin(kAsciiIncompatible), std::end(kAsciiIncompatible), key) !=
+         std::end(kAsciiIncompatible);
+}
 
 const OutsideEncoding* FindOutsideEncoding(std::string_view encoding) {
   const std::string key = Key(encoding);

@@ -4,11 +4,37 @@
 #include <charconv>
 #include <utility>
 
+#include "core/quoted_input.hpp"
+
 namespace strcrypt {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool StartsAListOrCodeLine(char c) {
+  return c == '{' || c == kEncryptCodeLineHead.front() || c == kDecryptCodeLineHead.front();
+}
+
+// Where, in the rest of a code line, a second list or code line starts on a line of its own
+// after the first line's end: a password holds no line break that the window could type, but
+// one given to strcrypt -p may, so only a break after a whole line counts.
+std::size_t SecondLineIn(std::string_view rest) {
+  for (std::size_t brk = rest.find_first_of("\r\n"); brk != std::string_view::npos;
+       brk = rest.find_first_of("\r\n", brk + 1)) {
+    std::string_view before = rest.substr(0, brk);
+    while (!before.empty() && IsBlank(before.back())) before.remove_suffix(1);
+    std::size_t next = brk;
+    while (next < rest.size() && IsBlank(rest[next])) ++next;
+    const std::string_view after = rest.substr(next);
+    if (before.ends_with(kCodeLineTail) &&
+        (after.starts_with('{') || after.starts_with(kEncryptCodeLineHead) ||
+         after.starts_with(kDecryptCodeLineHead))) {
+      return next;
+    }
+  }
+  return std::string_view::npos;
+}
 
 // An entry's value is only compared with 255: any larger value may stand for all of them.
 constexpr unsigned kAbove = 256;
@@ -49,6 +75,8 @@ std::string EnglishFault(const ParseError& error) {
       return "the algorithm number \"" + error.text + "\" is not a number";
     case ParseFault::kPasswordZeroByte:
       return "the password in the code line contains a zero byte";
+    case ParseFault::kSecondResult:
+      return "the input holds more than one list or code line: another starts";
   }
   return {};
 }
@@ -68,6 +96,7 @@ std::string EnglishPlace(const ParseError& error) {
 ParseError Described(ParseError error) {
   error.message = EnglishFault(error) + EnglishPlace(error);
   error.unrecognised = error.fault == ParseFault::kNeither;
+  error.several = error.fault == ParseFault::kSecondResult;
   return error;
 }
 
@@ -142,12 +171,14 @@ void ResultReader::Step(char c) {
       }
       entry_start_ = here;
       digits_.assign(1, c);
+      digit_count_ = 1;
       value_ = static_cast<unsigned>(c - '0');
       state_ = State::kNumber;
       return;
     case State::kNumber:
       if (IsDigit(c)) {
-        digits_.push_back(c);
+        // Only what a message quotes is kept: the number may be megabytes long.
+        if (++digit_count_ <= kQuotedCharacters + 1) digits_.push_back(c);
         value_ = std::min(value_ * 10 + static_cast<unsigned>(c - '0'), kAbove);
         return;
       }
@@ -168,11 +199,13 @@ void ResultReader::Step(char c) {
       state_ = State::kEntryStart;
       return;
     case State::kAfterList:
+      if (StartsAListOrCodeLine(c)) return Fail(ErrorHere(ParseFault::kSecondResult));
       if (!IsBlank(c)) Fail(ErrorHere(ParseFault::kAfterList));
       return;
     case State::kAfterLineList:
       if (c != ',') return Fail(ErrorHere(ParseFault::kAfterLineList));
       state_ = State::kRest;
+      rest_start_ = place_;
       return;
     case State::kRest:
       rest_.push_back(c);
@@ -220,7 +253,7 @@ ParseError ResultReader::ErrorAbout(ParseFault fault) const {
   ParseError error;
   error.fault = fault;
   if (IsAboutAnEntry(fault)) error.entry = entry_;
-  if (fault == ParseFault::kEntryAbove255) error.text = digits_;
+  if (fault == ParseFault::kEntryAbove255) error.text = QuotedInput(digits_);
   return error;
 }
 
@@ -277,8 +310,11 @@ ParseOutcome ResultReader::Finish() {
 }
 
 ParseOutcome ResultReader::FinishCodeLine() {
-  // The password may hold commas and blanks itself: the digit is after the last comma.
   std::string_view rest = rest_;
+  if (const std::size_t second = SecondLineIn(rest); second != std::string_view::npos) {
+    return ErrorAt(ParseFault::kSecondResult, rest_start_ + second);
+  }
+  // The password may hold commas and blanks itself: the digit is after the last comma.
   if (!rest.ends_with(kCodeLineTail)) {
     return Fault(ParseFault::kNoTail);
   }
@@ -289,7 +325,11 @@ ParseOutcome ResultReader::FinishCodeLine() {
   CipherKind kind = 0;
   const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), kind);
   if (failure != std::errc() || end != digits.data() + digits.size()) {
-    return Fault(ParseFault::kAlgorithmNotNumber, std::string(digits));
+    ParseError error = ErrorAbout(ParseFault::kAlgorithmNotNumber);
+    error.text = QuotedInput(digits);
+    error.place = FaultPlace::kByte;
+    error.byte = rest_start_ + comma + 1 - line_start_ + 1;
+    return Described(std::move(error));
   }
   const std::string_view password = rest.substr(0, comma);
   // A Text ends at a zero byte: the password would be cut short without a word, while -p and

@@ -33,6 +33,7 @@ enum class ParseFault {
   kNoAlgorithm,         // no algorithm number in the code line
   kAlgorithmNotNumber,  // the algorithm number (`text`) is not a number
   kPasswordZeroByte,    // the code line's password holds a zero byte
+  kSecondResult,        // a second list or code line follows the first
 };
 
 // Where a fault was found.
@@ -41,12 +42,13 @@ enum class FaultPlace { kNone, kByte, kEnd };
 struct ParseError {
   ParseFault fault = ParseFault::kNeither;
   std::size_t entry = 0;  // the entry the fault is about, counted from 1
-  std::string text;       // the digits it is about, as they stand in the input
+  std::string text;       // the digits it is about, as a message quotes them (QuotedInput)
   FaultPlace place = FaultPlace::kNone;
   std::size_t byte = 0;  // with kByte: counted from 1, from the list or the code line's start
   std::string message;   // all of the above in English, as strcrypt prints it
   // The text is neither format at all, perhaps not meant as one.
   bool unrecognised = false;
+  bool several = false;  // the text holds a second list or code line after the first
 };
 
 using ParseOutcome = std::variant<ParsedResult, ParseError>;
@@ -116,10 +118,12 @@ class ResultReader {
   std::string head_;             // the code line's start, while its head is being matched
   std::size_t entry_ = 0;        // the number of the entry being read
   std::size_t entry_start_ = 0;  // where its digits start
-  std::string digits_;           // its digits, for a message
+  std::string digits_;           // its first digits, for a message
+  std::size_t digit_count_ = 0;  // how many it has
   unsigned value_ = 0;           // their value, held at 256 once above 255
   Bytes bytes_;
   std::string rest_;
+  std::size_t rest_start_ = 0;  // where the rest starts
   ParseError error_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace strcrypt {
 
@@ -37,8 +38,20 @@ void ReleaseValueMemory(void* memory) noexcept;
 // Reports `requested_bytes` as a failed allocation; for values too large to exist at all.
 [[noreturn]] void ReportOutOfMemory(std::int64_t requested_bytes);
 
-// The message of that error, as GBK bytes.
+// The message of that error, as GBK bytes: "分配 %d 字节内存失败!", the count in place of %d.
 std::string OutOfMemoryMessage(std::int64_t requested_bytes);
+inline constexpr std::string_view kOutOfMemoryBeforeCount = "\xB7\xD6\xC5\xE4 ";  // "分配 "
+inline constexpr std::string_view kOutOfMemoryAfterCount =
+    " \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!";  // " 字节内存失败!"
+
+// The same message as a line on standard error, for when no window can show it: the parts
+// around the count as the terminal shows text, set at start-up while there is memory to convert
+// them (GBK until then; a part longer than 60 bytes keeps the GBK one).
+void SetOutOfMemoryLine(std::string_view before_count, std::string_view after_count);
+// Writes that line for `requested_bytes` with one unbuffered call, allocating nothing. A second
+// failure while the first is reported, which ends the process at once, writes it too unless it
+// was written already: the user hears of it, never nothing.
+void WriteOutOfMemoryLine(std::int64_t requested_bytes) noexcept;
 
 template <typename T>
 struct ValueAllocator {

@@ -158,7 +158,9 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt_pasted(std::int32_t selection, const 
   }
   strcrypt::ParseOutcome parsed = strcrypt::ParseListOrCodeLine(gbk.bytes);
   if (const auto* error = std::get_if<strcrypt::ParseError>(&parsed)) {
-    ReportError(strcrypt::web::ChineseParseError(*error), error->message);
+    // The English message quotes the pasted input in GBK.
+    ReportError(strcrypt::web::ChineseParseError(*error),
+                strcrypt::DecodeFromGbk(error->message, "UTF-8").value_or(""));
     return;
   }
   PageHost host(selection, strcrypt::Text(), GbkText(View(page_password, page_password_length)));

@@ -11,10 +11,12 @@ RequestExecutionLevel user
 
 !include MUI2.nsh
 !include LogicLib.nsh
+!include FileFunc.nsh
 
 !define PRODUCT "Lumaren string-encryption tool"
 !define PUBLISHER "the Lumaren string-encryption tool authors"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\LumarenStrcrypt"
+!define UNINSTALL_LIST "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALL_KEY "${UNINSTALL_LIST}\LumarenStrcrypt"
 !define SHORTCUT "$SMPROGRAMS\Lumaren string-encryption tool.lnk"
 ; The mutex the programs hold while they run, named once for them and for this script (makensis
 ; works in the folder of the script).
@@ -114,9 +116,100 @@ FunctionEnd
 !insertmacro WAIT_UNTIL_CLOSED ""
 !insertmacro WAIT_UNTIL_CLOSED "un."
 
+; What this installation brings into being, so that a failed one takes it back and the
+; uninstaller removes, once empty, what was ours: 1 for the folder that holds the installation
+; folder and for the list of installed programs' key, when they were not there before (kept
+; from an earlier installation over this one), and which files and folders did not exist.
+Var CreatedParent
+Var CreatedList
+Var NewFolder
+Var NewFiles
+
+; Appends FILE to $NewFiles when $INSTDIR holds no such file yet.
+!macro NOTE_IF_NEW FILE
+  ${IfNot} ${FileExists} "$INSTDIR\${FILE}"
+    StrCpy $NewFiles "$NewFiles|${FILE}"
+  ${EndIf}
+!macroend
+
+Function NoteWhatIsNew
+  ReadRegDWORD $CreatedParent HKCU "${UNINSTALL_KEY}" "CreatedParentFolder"
+  ReadRegDWORD $CreatedList HKCU "${UNINSTALL_KEY}" "CreatedUninstallList"
+  ${GetParent} "$INSTDIR" $0
+  ${IfNot} ${FileExists} "$0\*.*"
+    StrCpy $CreatedParent 1
+  ${EndIf}
+  ClearErrors
+  EnumRegKey $0 HKCU "${UNINSTALL_LIST}" 0
+  ${If} ${Errors}
+    StrCpy $CreatedList 1
+  ${EndIf}
+  StrCpy $NewFolder 0
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $NewFolder 1
+  ${EndIf}
+  StrCpy $NewFiles ""
+  !insertmacro NOTE_IF_NEW strcrypt-gui.exe
+  !insertmacro NOTE_IF_NEW strcrypt.exe
+  !insertmacro NOTE_IF_NEW strcrypt.html
+  !insertmacro NOTE_IF_NEW README.txt
+  !insertmacro NOTE_IF_NEW LICENSE.txt
+  !insertmacro NOTE_IF_NEW uninstall.exe
+FunctionEnd
+
+; Sets $0 to 1 when the file named $1 is in $NewFiles, to 0 otherwise.
+Function IsNewFile
+  StrCpy $2 "$NewFiles|"
+  StrCpy $3 "|$1|"
+  StrLen $4 $3
+  StrCpy $0 0
+  StrCpy $5 0
+  ${Do}
+    StrCpy $6 $2 $4 $5
+    ${If} $6 == ""
+      ${ExitDo}
+    ${ElseIf} $6 == $3
+      StrCpy $0 1
+      ${ExitDo}
+    ${EndIf}
+    IntOp $5 $5 + 1
+  ${Loop}
+FunctionEnd
+
+; Removes FILE from $INSTDIR when this installation brought it.
+!macro REMOVE_IF_NEW FILE
+  StrCpy $1 "${FILE}"
+  Call IsNewFile
+  ${If} $0 == 1
+    Delete "$INSTDIR\${FILE}"
+  ${EndIf}
+!macroend
+
+; A failed installation (a full disk, a file that cannot be written) takes back what it
+; wrote: no program of 0 bytes without an uninstaller or an entry is left behind. Files that
+; were there before stay; so do folders that hold anything else.
+Function .onInstFailed
+  !insertmacro REMOVE_IF_NEW strcrypt-gui.exe
+  !insertmacro REMOVE_IF_NEW strcrypt.exe
+  !insertmacro REMOVE_IF_NEW strcrypt.html
+  !insertmacro REMOVE_IF_NEW README.txt
+  !insertmacro REMOVE_IF_NEW LICENSE.txt
+  !insertmacro REMOVE_IF_NEW uninstall.exe
+  ${If} $NewFolder == 1
+    ; Out of the folder first: the current one (SetOutPath made it so) cannot be removed.
+    SetOutPath "$TEMP"
+    RMDir "$INSTDIR"
+    ${If} $CreatedParent == 1
+      ${GetParent} "$INSTDIR" $0
+      RMDir "$0"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Section "Install"
   SetShellVarContext current
   Call WaitUntilClosed
+  Call NoteWhatIsNew
   SetOutPath "$INSTDIR"
   ; The programs first: should one have been started in the meantime, the installation ends
   ; before anything else is replaced.
@@ -137,6 +230,12 @@ Section "Install"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${If} $CreatedParent == 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedParentFolder" 1
+  ${EndIf}
+  ${If} $CreatedList == 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedUninstallList" 1
+  ${EndIf}
 SectionEnd
 
 Section "Uninstall"
@@ -157,5 +256,16 @@ Section "Uninstall"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; What the installation brought into being goes too, once empty: the folder that held the
+  ; installation folder and the key of the list of installed programs.
+  ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "CreatedParentFolder"
+  ${If} $0 == 1
+    ${GetParent} "$INSTDIR" $1
+    RMDir "$1"
+  ${EndIf}
+  ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "CreatedUninstallList"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${If} $0 == 1
+    DeleteRegKey /ifempty HKCU "${UNINSTALL_LIST}"
+  ${EndIf}
 SectionEnd

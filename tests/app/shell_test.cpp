@@ -293,17 +293,31 @@ constexpr int kBoxShownExitCode = 42;
 struct MemoryFailureCase {
   const char* case_name;
   bool on_another_thread;
+  bool again_in_the_box;  // a second failure while the box is up
   int exit_code;
   const char* output;
 };
 
 class OutOfMemory : public testing::TestWithParam<MemoryFailureCase> {};
 
-TEST_P(OutOfMemory, IsTheFatalBoxOnTheWindowsThreadAndOneLineOnAnyOther) {
+// The line on standard error is in the locale's encoding; Windows writes the desktop's code
+// page, GBK, whatever the locale.
+void UseAUtf8Locale() {
+#if !defined(_WIN32)
+  setenv("LC_ALL", "C.UTF-8", 1);
+#endif
+}
+
+// The message reaches the user whatever thread runs out and whether or not the box can be
+// shown: a line on standard error, in the locale's encoding, comes first, since a failure of
+// the box itself or of another thread meanwhile ends the process at once.
+TEST_P(OutOfMemory, ReachesStandardErrorAndTheFatalBoxOnTheWindowsThread) {
   EXPECT_EXIT(
       {
+        UseAUtf8Locale();
         FakeToolkit toolkit;
         toolkit.during_box = [] {
+          if (GetParam().again_in_the_box) ReportOutOfMemory(2048);
           std::fputs("fatal box\n", stderr);
           std::_Exit(kBoxShownExitCode);
         };
@@ -318,13 +332,24 @@ TEST_P(OutOfMemory, IsTheFatalBoxOnTheWindowsThreadAndOneLineOnAnyOther) {
       testing::ExitedWithCode(GetParam().exit_code), GetParam().output);
 }
 
+// One line (CR LF on Windows); the locale's encoding is UTF-8 on Linux, and the desktop's
+// code page, GBK, on Windows.
+#if defined(_WIN32)
+#define OUT_OF_MEMORY_1024 \
+  "\xB7\xD6\xC5\xE4 1024 \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!\r?\n"
+#else
+#define OUT_OF_MEMORY_1024 "分配 1024 字节内存失败!\n"
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Threads, OutOfMemory,
-    testing::Values(MemoryFailureCase{"WindowThread", false, kBoxShownExitCode, "^fatal box\r?\n$"},
-                    // "分配 1024 字节内存失败!" in GBK, one line (CR LF on Windows).
-                    MemoryFailureCase{"AnotherThread", true, kFatalExitCode,
-                                      "^\xB7\xD6\xC5\xE4 1024 "
-                                      "\xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!\r?\n$"}),
+    testing::Values(MemoryFailureCase{"WindowThread", false, false, kBoxShownExitCode,
+                                      "^" OUT_OF_MEMORY_1024 "fatal box\r?\n$"},
+                    MemoryFailureCase{"AnotherThread", true, false, kFatalExitCode,
+                                      "^" OUT_OF_MEMORY_1024 "$"},
+                    // The box could not be shown: the line is all the user gets.
+                    MemoryFailureCase{"AgainInTheBox", false, true, kFatalExitCode,
+                                      "^" OUT_OF_MEMORY_1024 "$"}),
     [](const testing::TestParamInfo<MemoryFailureCase>& param) { return param.param.case_name; });
 
 TEST_F(Shell, StartSetsTheCurrentDirectoryToTheExecutablesFolder) {

@@ -166,7 +166,7 @@ TEST_F(ConsolePassword, TypedPasswordIsUsedAndNotShown) {
   // DES of "hello" under "s3cret", from pycryptodome.
   EXPECT_EQ(output, "{41,93,113,19,86,83,198,98,36,63,22,82,89,182,85,220}\n");
   const std::wstring screen = Screen();
-  EXPECT_NE(screen.find(L"Password: "), std::wstring::npos);
+  EXPECT_NE(screen.find(L"strcrypt encrypt: password: "), std::wstring::npos);
   EXPECT_EQ(screen.find(L"s3cret"), std::wstring::npos);
   EXPECT_EQ(Mode(), mode_before_);
 }

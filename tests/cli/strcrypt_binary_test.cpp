@@ -149,6 +149,12 @@ class TerminalSession {
                   const std::string& output = "") {
     child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
     if (child_ == 0) {
+      // A UTF-8 terminal, as terminal emulators set it up in a UTF-8 locale: erasing takes
+      // back a whole character.
+      termios mode{};
+      tcgetattr(STDERR_FILENO, &mode);
+      mode.c_iflag |= IUTF8;
+      tcsetattr(STDERR_FILENO, TCSANOW, &mode);
       if (!input.empty()) dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
       if (!output.empty())
         dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
@@ -251,6 +257,9 @@ std::string Rc4ListFromPipe(const std::string& printed) {
 
 bool EchoesInput(const termios& mode) { return (mode.c_lflag & ECHO) != 0; }
 
+// The end of every password prompt; its start names the command that asks.
+constexpr const char* kPrompt = "password: ";
+
 // strcrypt on a terminal, with `typed` and a line feed typed once the password prompt shows.
 struct TerminalRun {
   int status = -1;
@@ -261,7 +270,7 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::
                           const std::string& output, const std::string& typed) {
   TerminalSession session(StrcryptCommand(arguments), input, output);
   if (!typed.empty()) {
-    EXPECT_TRUE(session.Shows("Password: ")) << session.shown();
+    EXPECT_TRUE(session.Shows(kPrompt)) << session.shown();
     session.Type(typed + "\n");
   }
   const int status = session.Finish();
@@ -278,7 +287,7 @@ TEST(StrcryptOnATerminal, AsksForThePasswordWithoutEchoWhileStandardInputCarries
   EXPECT_EQ(run.status, 0) << run.shown;
   EXPECT_EQ(ReadFile(output.path()), kHelloDes + "\n");
   EXPECT_EQ(run.shown.find("123"), std::string::npos) << "echoed: " << run.shown;
-  EXPECT_NE(run.shown.find("Password: "), std::string::npos) << run.shown;
+  EXPECT_NE(run.shown.find("strcrypt encrypt: password: "), std::string::npos) << run.shown;
 }
 
 TEST(StrcryptOnATerminal, RefusesRawBytesUnlessForced) {
@@ -295,7 +304,7 @@ TEST(StrcryptOnATerminal, EndOfInputAtThePromptIsARefusal) {
   for (const std::string keys : {"\x04", "abc\x04\x04"}) {
     const TempFile output("output");
     TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}), "", output.path());
-    ASSERT_TRUE(session.Shows("Password: ")) << session.shown();
+    ASSERT_TRUE(session.Shows(kPrompt)) << session.shown();
     session.Type(keys);
     const int status = session.Finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << session.shown();
@@ -317,7 +326,7 @@ TEST(StrcryptOnATerminal, EndingAtThePromptGivesTheEchoBack) {
   };
   for (const auto& [keys, signal_number] : cases) {
     TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}));
-    ASSERT_TRUE(session.Shows("Password: ")) << session.shown();
+    ASSERT_TRUE(session.Shows(kPrompt)) << session.shown();
     ASSERT_FALSE(EchoesInput(session.Mode()));
     if (keys.empty()) {
       kill(session.pid(), signal_number);
@@ -340,12 +349,12 @@ TEST(StrcryptOnATerminal, StoppedAndContinuedAtThePromptItAsksAgainWithoutEcho) 
     TerminalSession session(command);
     ASSERT_TRUE(session.Shows(TerminalSession::kShellPrompt)) << shell << session.shown();
     session.Type(kStrcrypt + " encrypt -a rc4 -f list hello\n");
-    ASSERT_TRUE(session.Shows("Password: ")) << shell << session.shown();
+    ASSERT_TRUE(session.Shows(kPrompt)) << shell << session.shown();
     session.Type("\x1a");  // Ctrl+Z
     ASSERT_TRUE(session.Shows(TerminalSession::kShellPrompt, 2)) << shell << session.shown();
     EXPECT_TRUE(EchoesInput(session.Mode())) << shell << " is left typing blind";
     session.Type("fg\n");
-    EXPECT_TRUE(session.Shows("Password: ", 2)) << shell << session.shown();
+    EXPECT_TRUE(session.Shows(kPrompt, 2)) << shell << session.shown();
     session.Type("123\n");
     EXPECT_TRUE(session.Shows("{59,149,211,238,138}")) << shell << session.shown();
     EXPECT_EQ(session.shown().find("123"), std::string::npos) << shell << session.shown();
@@ -360,11 +369,11 @@ TEST(StrcryptOnATerminal, TwoPromptsTakeTheTerminalInTurn) {
   TerminalSession session({"/bin/bash", "-c",
                            kStrcrypt + " decrypt -f text \"" + kHelloDes + "\" | " + kStrcrypt +
                                " encrypt -a rc4 -f list"});
-  ASSERT_TRUE(session.Shows("Password: ")) << session.shown();
-  EXPECT_FALSE(session.Shows("Password: ", 2, std::chrono::milliseconds(1500)))
+  ASSERT_TRUE(session.Shows(kPrompt)) << session.shown();
+  EXPECT_FALSE(session.Shows(kPrompt, 2, std::chrono::milliseconds(1500)))
       << "two prompts at once: " << session.shown();
   session.Type("123\n");
-  ASSERT_TRUE(session.Shows("Password: ", 2)) << session.shown();
+  ASSERT_TRUE(session.Shows(kPrompt, 2)) << session.shown();
   session.Type("123\n");
   const int status = session.Finish();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << session.shown();
@@ -374,6 +383,12 @@ TEST(StrcryptOnATerminal, TwoPromptsTakeTheTerminalInTurn) {
       << session.shown();
   EXPECT_EQ(session.shown().find("123"), std::string::npos) << session.shown();
   EXPECT_TRUE(EchoesInput(session.Mode())) << "the shell is left without echo";
+  // Each prompt says which command asks, so that the user can tell the two apart.
+  for (const char* command : {"decrypt", "encrypt"}) {
+    EXPECT_NE(session.shown().find("strcrypt " + std::string(command) + ": password: "),
+              std::string::npos)
+        << session.shown();
+  }
 }
 
 // Text typed on the terminal ends with one Ctrl+D at the start of a line, two in mid-line,
@@ -394,6 +409,108 @@ TEST(StrcryptOnATerminal, TextTypedOnTheTerminalEndsAtTheFirstEndOfInput) {
     EXPECT_EQ(
         ReadFile(output.path()),
         Shell("printf \"" + printed + "\" | " + kStrcrypt + " encrypt -p 123 -a rc4 -f list").out);
+  }
+}
+
+// No one there to type a password (a cron job, CI): a refusal naming the ways to give one,
+// not a silent empty password, which barely changes an RC4 text.
+TEST(StrcryptBinary, WithoutATerminalAndWithoutAPasswordItRefuses) {
+  const std::string no_terminal = "unset STRCRYPT_PASSWORD; setsid -w " + kStrcrypt;
+  for (const std::string command :
+       {" encrypt -a rc4 hello </dev/null", " decrypt -f text \"{1,2,3}\" </dev/null",
+        " decrypt --input raw -a rc4 </dev/null"}) {
+    const Outcome outcome = Shell(no_terminal + command);
+    EXPECT_EQ(outcome.status, 2) << command;
+    EXPECT_EQ(outcome.out, "") << command;
+    EXPECT_EQ(outcome.err,
+              "strcrypt: no password given and no terminal to ask for one: give one with -p, "
+              "--password-file or STRCRYPT_PASSWORD (-p '' for the empty password)\n")
+        << command;
+  }
+}
+
+// Enter alone is a slip, not the empty password: asked again, and refused at the third.
+TEST(StrcryptOnATerminal, AnEmptyAnswerIsAskedAgainUpToThreeTimes) {
+  const std::string again = "strcrypt encrypt: the password is empty; type one";
+  {
+    const TempFile output("output");
+    TerminalSession session(StrcryptCommand({"encrypt", "-a", "rc4", "-f", "list", "hello"}), "",
+                            output.path());
+    ASSERT_TRUE(session.Shows(kPrompt)) << session.shown();
+    session.Type("\n");
+    ASSERT_TRUE(session.Shows(again)) << session.shown();
+    ASSERT_TRUE(session.Shows(kPrompt, 2)) << session.shown();
+    session.Type("123\n");
+    const int status = session.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << session.shown();
+    EXPECT_EQ(ReadFile(output.path()), "{59,149,211,238,138}\n");
+  }
+  const TempFile output("output");
+  TerminalSession session(StrcryptCommand({"encrypt", "-a", "rc4", "-f", "list", "hello"}), "",
+                          output.path());
+  for (int prompt = 1; prompt <= 3; ++prompt) {
+    ASSERT_TRUE(session.Shows(kPrompt, prompt)) << session.shown();
+    session.Type("\n");
+  }
+  const int status = session.Finish();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << session.shown();
+  EXPECT_NE(session.shown().find("strcrypt: no password typed at 3 prompts: give one with -p"),
+            std::string::npos)
+      << session.shown();
+  EXPECT_EQ(ReadFile(output.path()), "");
+  EXPECT_TRUE(EchoesInput(session.Mode()));
+}
+
+// What `encrypt -f list hello` prints with the password from a file holding `password`.
+std::string ListWithPasswordFile(const std::string& password) {
+  const TempFile file("password");
+  std::ofstream(file.path(), std::ios::binary) << password;
+  return Shell(kStrcrypt + " encrypt -f list --password-file " + file.path() + " hello").out;
+}
+
+// What `encrypt -f list hello` prints with `keys` and Enter typed at its prompt.
+std::string ListWithKeysTyped(const std::string& keys) {
+  const TempFile output("output");
+  TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}), "", output.path());
+  EXPECT_TRUE(session.Shows(kPrompt)) << session.shown();
+  session.Type(keys + "\n");
+  const int status = session.Finish();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << session.shown();
+  return ReadFile(output.path());
+}
+
+// A password typed or pasted at the prompt is used whole, with no line limit of the terminal
+// (4,095 characters on Linux), and gives the key the same password gives from a file.
+TEST(StrcryptOnATerminal, ALongPasswordIsUsedWhole) {
+  std::string password;
+  for (int i = 0; i < 10240; ++i) password.push_back(static_cast<char>('a' + i * 7 % 26));
+  const std::string from_file = ListWithPasswordFile(password);
+  ASSERT_NE(from_file, "");
+  // Cut where the terminal's line would end, it is another key: the test can tell.
+  ASSERT_NE(ListWithPasswordFile(password.substr(0, 4095)), from_file);
+  EXPECT_EQ(ListWithKeysTyped(password), from_file);
+}
+
+// Read key by key, the answer still takes the terminal's editing keys as a line would:
+// erase (a whole UTF-8 character), kill, word erase and literal next.
+TEST(StrcryptOnATerminal, TheEditingKeysWorkAtThePrompt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"12x\x7f"
+       "3",
+       "123"},
+      {"12密\x7f"
+       "3",
+       "123"},
+      {"wrong\x15"
+       "123",
+       "123"},
+      {"12 wrong\x17"
+       "3",
+       "12 3"},
+      {"1\x16\x7f", "1\x7f"},
+  };
+  for (const auto& [keys, password] : cases) {
+    EXPECT_EQ(ListWithKeysTyped(keys), ListWithPasswordFile(password)) << keys;
   }
 }
 

@@ -150,10 +150,6 @@ TEST_F(Strcrypt, PasswordComesFromOptionFileOrEnvironmentInThatOrder) {
   EXPECT_EQ(Run({"encrypt", "-f", "list", "--password-file", file.string(), "hello"}).out,
             kHelloDes + "\n");
   EXPECT_EQ(Run({"encrypt", "-f", "list", "-p", "123", "hello"}).out, kHelloDes + "\n");
-  variables.clear();
-  // No password anywhere: the empty one, the all-zero DES key (pycryptodome).
-  EXPECT_EQ(Run({"encrypt", "-f", "list", "hello"}).out,
-            "{85,110,183,68,76,224,146,102,224,43,164,38,88,43,99,49}\n");
   std::filesystem::remove(file);
   EXPECT_EQ(Run({"encrypt", "--password-file", file.string(), "hello"}).status, kUsageError);
 }
@@ -185,8 +181,11 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
       {{"decrypt", "-a", "rc4", "-p", "123", "{1,2,3}"}, "", kSuccess, ""},  // RC4 never refuses
       {{"decrypt", "{1,256}"}, "", kUsageError, "entry 2 (256) is above 255"},
       {{"decrypt", "到文本 (加密数据 ({1},p,1 ))"}, "", kUsageError, "printed by decryption"},
-      {{"encrypt", "ab😀"}, "", kUsageError, "character 3 of the text, U+1F600, has no GBK form"},
-      {{"encrypt"}, "\xFF", kUsageError, "the text is not valid UTF-8 at character 1"},
+      {{"encrypt", "-p", "k", "ab😀"},
+       "",
+       kUsageError,
+       "character 3 of the text, U+1F600, has no GBK form"},
+      {{"encrypt", "-p", "k"}, "\xFF", kUsageError, "the text is not valid UTF-8 at character 1"},
       {{"encrypt", "-a", "aes", "x"}, "", kUsageError, "aes"},
       {{"encrypt", "--encoding", "no-such-encoding", "x"},
        "",
@@ -197,6 +196,12 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
        std::string("到文本 (解密数据 ({1,2,3,4,5,6,7,8},p\0w,1 ))", 51),
        kUsageError,
        "the password in the code line contains a zero byte"},
+      // Two code lines are no wrong password: the input is not one line.
+      {{"decrypt"},
+       "到文本 (解密数据 ({1,2,3,4,5,6,7,8},k,1 ))\n到文本 (解密数据 ({1,2,3,4,5,6,7,8},k,1 ))\n",
+       kUsageError,
+       "strcrypt: the input holds more than one list or code line: another starts at byte 44 "
+       "(decrypt one at a time, or use --each-line for one result a line)\n"},
       {{}, "", kUsageError, "subcommand"},
   };
   for (const Case& c : cases) {
@@ -333,9 +338,54 @@ TEST_F(Strcrypt, DecryptsALongListReadInPieces) {
 }
 
 TEST_F(Strcrypt, DecryptOfTheEmptyListIsNoRejection) {
-  const Outcome outcome = Run({"decrypt", "-f", "list", "{}"});
+  const Outcome outcome = Run({"decrypt", "-p", "k", "-f", "list", "{}"});
   EXPECT_EQ(outcome.status, kSuccess);
   EXPECT_EQ(outcome.out, "{}\n");
+}
+
+// The unknown word is named, with the name meant when it is near, instead of the parser's
+// "a subcommand is required" or its list of every word after an unknown option.
+TEST_F(Strcrypt, UsageErrorsNameTheUnknownWordAndTheNearOne) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"encrypte", "-p", "k", "x"}, "unknown command 'encrypte': did you mean 'encrypt'?"},
+      {{"decrpyt", "{1}"}, "unknown command 'decrpyt': did you mean 'decrypt'?"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"encrypt", "--pasword", "k", "hello"},
+       "unknown option '--pasword': did you mean '--password'?"},
+      {{"encrypt", "-p", "k", "--formt=list", "x"},
+       "unknown option '--formt': did you mean '--format'?"},
+      {{"encrypt", "-p", "--keep", "--keep-space", "x"},
+       "unknown option '--keep-space': did you mean '--keep-spaces'?"},
+      {{"decrypt", "-x", "{1}"}, "unknown option '-x'"},
+      {{"--verison"}, "unknown option '--verison': did you mean '--version'?"},
+      // Known words, a wrong line: the parser's message stands.
+      {{"encrypt", "-p", "k", "x", "y"}, "the following argument was not expected: y"},
+      {{}, "a subcommand is required"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "strcrypt: " + message + " (see strcrypt --help)\n");
+  }
+}
+
+// Asked for, help is printed whatever else the line holds; after "--" it is the text.
+TEST_F(Strcrypt, HelpWinsOverTheRestOfTheLine) {
+  const std::string encrypt_help = Run({"encrypt", "--help"}).out;
+  ASSERT_NE(encrypt_help.find("Usage: strcrypt encrypt"), std::string::npos) << encrypt_help;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"encrypt", "--help", "-p"},
+        std::vector<std::string>{"encrypt", "-a", "aes", "-h", "--pasword"}}) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, kSuccess) << outcome.err;
+    EXPECT_EQ(outcome.out, encrypt_help);
+  }
+  const Outcome top = Run({"encrypte", "--help"});
+  EXPECT_EQ(top.status, kSuccess);
+  EXPECT_NE(top.out.find("Usage: strcrypt [OPTIONS] SUBCOMMAND"), std::string::npos) << top.out;
+  const Outcome text = Run({"encrypt", "-p", "k", "-a", "rc4", "-f", "list", "--", "--help"});
+  EXPECT_EQ(text.out, Run({"encrypt", "-p", "k", "-a", "rc4", "-f", "list"}, "--help").out);
 }
 
 TEST_F(Strcrypt, HelpAndVersionSucceed) {
@@ -534,9 +584,21 @@ TEST_F(Strcrypt, EncodingsThatAreNotAsciiCompatibleAreRefused) {
     const Outcome outcome = Run({"encrypt", "--encoding", encoding, "-p", "k", "x"});
     EXPECT_EQ(outcome.status, kUsageError) << encoding;
     EXPECT_EQ(outcome.out, "");
-    // The codec's list of names holds only ASCII-compatible encodings, the same on every
-    // system: these are unknown to it.
-    EXPECT_EQ(outcome.err, "strcrypt: unknown encoding: " + std::string(encoding) + "\n");
+    // Known encodings, but of no use here: that is what the user is told, not "unknown".
+    EXPECT_EQ(outcome.err, "strcrypt: encoding " + std::string(encoding) +
+                               " is not usable: it is not ASCII-compatible; use one such as "
+                               "UTF-8 or GBK\n");
+  }
+  // A blank or empty name is a slip, not GBK or the locale's encoding.
+  const std::pair<std::string, std::string> slips[] = {
+      {" gbk", "unknown encoding: ' gbk' (a name has no blanks)"},
+      {"utf-8 ", "unknown encoding: 'utf-8 ' (a name has no blanks)"},
+      {"", "the encoding name is empty"},
+  };
+  for (const auto& [encoding, message] : slips) {
+    const Outcome outcome = Run({"encrypt", "--encoding", encoding, "-p", "k", "x"});
+    EXPECT_EQ(outcome.status, kUsageError) << encoding;
+    EXPECT_EQ(outcome.err, "strcrypt: " + message + "\n");
   }
   for (const char* encoding : {"UTF-8", "gbk"}) {
     EXPECT_EQ(Run({"encrypt", "--encoding", encoding, "-p", "k", "x"}).status, kSuccess)
@@ -617,7 +679,7 @@ TEST_F(Strcrypt, WithNoPasswordGivenItIsAskedForOnTheTerminal) {
   ask_password = [asked](const std::string& prompt) { return (*asked)(prompt); };
   const Outcome outcome = Run({"encrypt", "-f", "list"}, "hello");
   EXPECT_EQ(outcome.out, kHelloDes + "\n");
-  EXPECT_EQ(asked->prompts(), std::vector<std::string>{"Password: "});
+  EXPECT_EQ(asked->prompts(), std::vector<std::string>{"strcrypt encrypt: password: "});
   const Outcome decrypted = Run({"decrypt", "-f", "text", kHelloDes});
   EXPECT_EQ(decrypted.out, "hello\n");
 }
@@ -649,12 +711,39 @@ TEST_F(Strcrypt, APasswordFromElsewhereIsNotAskedFor) {
   std::filesystem::remove(file);
 }
 
-TEST_F(Strcrypt, WithoutATerminalThePasswordIsEmpty) {
+// The empty password is used only when chosen: with no terminal to ask, none given is a
+// refusal, not a silent empty password.
+TEST_F(Strcrypt, WithoutATerminalOnlyAChosenEmptyPasswordIsUsed) {
   // The all-zero DES key of the empty password (pycryptodome).
   const std::string empty_password_list =
       "{85,110,183,68,76,224,146,102,224,43,164,38,88,43,99,49}\n";
-  ask_password = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+  const auto empty_file = std::filesystem::temp_directory_path() / "strcrypt_empty_password";
+  std::ofstream(empty_file, std::ios::binary) << "\n";
+  for (const bool has_terminal : {false, true}) {
+    ask_password = [has_terminal](const std::string&) -> std::optional<std::string> {
+      if (has_terminal) return "";  // Enter alone, three times
+      return std::nullopt;
+    };
+    const Outcome refused = Run({"encrypt", "-f", "list", "hello"});
+    EXPECT_EQ(refused.status, kUsageError);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              std::string("strcrypt: ") +
+                  (has_terminal ? "no password typed at 3 prompts"
+                                : "no password given and no terminal to ask for one") +
+                  ": give one with -p, --password-file or STRCRYPT_PASSWORD (-p '' for the "
+                  "empty password)\n");
+  }
+  ask_password = nullptr;
+  EXPECT_EQ(Run({"encrypt", "-p", "", "-f", "list", "hello"}).out, empty_password_list);
+  EXPECT_EQ(Run({"encrypt", "--password-file", empty_file.string(), "-f", "list", "hello"}).out,
+            empty_password_list);
+  variables["STRCRYPT_PASSWORD"] = "";
   EXPECT_EQ(Run({"encrypt", "-f", "list", "hello"}).out, empty_password_list);
+  std::filesystem::remove(empty_file);
+}
+
+TEST_F(Strcrypt, AnUnreadableTerminalIsAFailure) {
   ask_password = [](const std::string&) -> std::optional<std::string> {
     throw std::system_error(EIO, std::generic_category());
   };
@@ -662,6 +751,33 @@ TEST_F(Strcrypt, WithoutATerminalThePasswordIsEmpty) {
   EXPECT_EQ(broken.status, kUsageError);
   EXPECT_EQ(broken.err,
             "strcrypt: cannot read the password from the terminal: Input/output error\n");
+}
+
+// A piece of the input in a message is shown in the terminal's encoding, and short.
+TEST_F(Strcrypt, AMessageQuotesTheInputInTheTerminalsEncodingAndShort) {
+  const std::string line = "到文本 (解密数据 ({7,135,204,61,168},k,中 ))";
+  const std::string gbk_line =
+      "\xB5\xBD\xCE\xC4\xB1\xBE (\xBD\xE2\xC3\xDC\xCA\xFD\xBE\xDD ({7,135,204,61,168},k,"
+      "\xD6\xD0 ))";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string stdin_bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"decrypt"}, line, "the algorithm number \"中\" is not a number at byte 40"},
+      {{"decrypt", "--encoding", "gbk"},
+       gbk_line,
+       "the algorithm number \"\xD6\xD0\" is not a number at byte 40"},
+      {{"decrypt"},
+       "{" + std::string(10 << 20, '9') + "}",
+       "entry 1 (" + std::string(40, '9') + "…) is above 255 at byte 2"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.arguments, c.stdin_bytes);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_EQ(outcome.err, "strcrypt: " + c.message + "\n");
+  }
 }
 
 TEST_F(Strcrypt, RawBytesGoToATerminalOnlyWhenForced) {

@@ -59,6 +59,8 @@ TEST(ResultReader, PiecesCutAnywhereReadAsTheWholeText) {
       " \n" + kHead + " {3} ,a, b (c),,2 ))  \n",
       kHead + "{3},a, b (c),,2 ))\t ",
       kHead + "{1},pw,1 ))x",
+      kHead + "{1},pw,1 ))\n" + kHead + "{2},pw,1 ))",
+      "{1}\n{2}",
       kHead + "{1},pw,x ))",
       kHead + "{1}pw,1 ))",
       kHead + "{1},pw",
@@ -97,6 +99,50 @@ TEST(ResultReader, SaysWhereACodeLineIsWrong) {
     ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << line;
     EXPECT_EQ(std::get<ParseError>(parsed).message, message) << line;
   }
+}
+
+// A message quotes a short piece of the input and says where it is: a number or a password
+// of megabytes does not make a message of megabytes. The quote keeps its GBK bytes.
+TEST(ResultReader, AMessageQuotesAShortPieceOfTheInput) {
+  const std::string ellipsis = "\xA1\xAD";  // …
+  std::string zhong_50;
+  for (int i = 0; i < 50; ++i) zhong_50 += "\xD6\xD0";  // 中
+  const std::pair<std::string, std::string> cases[] = {
+      {"{" + std::string(10 << 20, '9') + "}",
+       "entry 1 (" + std::string(40, '9') + ellipsis + ") is above 255 at byte 2"},
+      {kHead + "{1},p,\xD6\xD0 ))", "the algorithm number \"\xD6\xD0\" is not a number at byte 25"},
+      {kHead + "{1},p," + zhong_50 + " ))", "the algorithm number \"" + zhong_50.substr(0, 80) +
+                                                ellipsis + "\" is not a number at byte 25"},
+  };
+  for (const auto& [text, message] : cases) {
+    const ParseOutcome parsed = ReadInPieces(ResultForm::kEither, text, 65536);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << text.substr(0, 60);
+    EXPECT_EQ(std::get<ParseError>(parsed).message, message);
+  }
+}
+
+// A second list or code line after the first is named as such, not read as part of the first
+// line's password (which made a wrong password of it); a password with a line break stays one.
+TEST(ResultReader, TellsASecondListOrCodeLine) {
+  const std::string line = kHead + "{1},p,1 ))";
+  const std::pair<std::string, std::string> several[] = {
+      {"{1,2}\n{3}", " at byte 7"},
+      {"{1,2}{3}", " at byte 6"},
+      {line + "\n" + line + "\n", " at byte 30"},
+      {line + " \r\n  {2}", " at byte 34"},
+      {"  " + line + "\n" + std::string(kDecryptCodeLineHead) + "{2},p,1 ))", " at byte 30"},
+  };
+  for (const auto& [text, where] : several) {
+    const ParseOutcome parsed = ReadInPieces(ResultForm::kEither, text, 5);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << text;
+    const ParseError& error = std::get<ParseError>(parsed);
+    EXPECT_TRUE(error.several) << text;
+    EXPECT_EQ(error.message,
+              "the input holds more than one list or code line: another starts" + where);
+  }
+  const ParseOutcome one = ReadInPieces(ResultForm::kEither, kHead + "{1},a\n{b,1 ))", 5);
+  ASSERT_TRUE(std::holds_alternative<ParsedResult>(one)) << Described(one);
+  EXPECT_EQ(std::get<ParsedResult>(one).password->View(), "a\n{b");
 }
 
 TEST(ResultReader, ALongListInSmallPiecesGivesBackItsBytes) {

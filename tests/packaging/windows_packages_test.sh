@@ -8,7 +8,8 @@
 # both speak Simplified Chinese or English as the display language is; the programs carry no
 # debug sections; the installed window's hyperlink starts the browser registered for .htm
 # files where no handler for web addresses is; the silent uninstall leaves no file and no
-# registry key of ours behind.
+# registry key of ours behind, nor the folder and the key it brought into being; an install
+# onto a full drive fails and takes back what it wrote.
 # Needs an X server (scripts/with-display) for the windows.
 set -euo pipefail
 packages=$(readlink -f "$1")
@@ -22,7 +23,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/strcrypt-packages.XXXXXX")
 # the test; what is checked here is the Windows side.
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-trap 'kill $(jobs -p) 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true
+      umount "$work/full-drive" 2>/dev/null || true; rm -rf "$work"' EXIT
 wine wineboot -i >/dev/null 2>&1
 
 hello_des='{58,190,122,43,105,239,161,164,173,170,53,25,103,180,43,72}'
@@ -74,10 +76,34 @@ check_cli "$folder/strcrypt.exe"
 start_window "$folder/strcrypt-gui.exe"
 close_window
 
-echo "== silent install"
+echo "== a full drive"
+# Drive F: of the prefix is a folder with room for 1 MiB, less than the programs need: the
+# install fails, and takes back what it wrote (no program of 0 bytes without an uninstaller
+# or an entry). A size-limited tmpfs needs the right to mount (root).
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\LumarenStrcrypt'
-wine "$setup" /S
+list='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+mkdir "$work/full-drive"
+if mount -t tmpfs -o size=1m strcrypt-full-drive "$work/full-drive" 2>/dev/null; then
+  ln -s "$work/full-drive" "$WINEPREFIX/dosdevices/f:"
+  status=0
+  wine "$setup" /S '/D=F:\app' || status=$?
+  wineserver -w
+  left=$(find "$work/full-drive" -mindepth 1 -printf '%P (%s bytes) ')
+  umount "$work/full-drive"
+  rm "$WINEPREFIX/dosdevices/f:"
+  [[ $status -ne 0 ]] || fail "the install onto a full drive reported success"
+  [[ -z $left ]] || fail "the failed install left behind: $left"
+  if wine reg query "$key" >/dev/null 2>&1; then fail "the failed install left its entry"; fi
+else
+  echo "SKIPPED: a size-limited tmpfs cannot be mounted here (not root?): the full drive"
+fi
+# What the first install brings into being in this fresh prefix, and the uninstall takes away.
 local_app_data=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")
+[[ ! -e $local_app_data/Programs ]] || fail "a fresh prefix already has $local_app_data/Programs"
+if wine reg query "$list" >/dev/null 2>&1; then fail "a fresh prefix already has $list"; fi
+
+echo "== silent install"
+wine "$setup" /S
 programs=$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')")/Microsoft/Windows/Start\ Menu/Programs
 installed="$local_app_data/Programs/Lumaren strcrypt"
 for file in strcrypt.exe strcrypt-gui.exe strcrypt.html README.txt LICENSE.txt uninstall.exe; do
@@ -238,6 +264,9 @@ gone() { [[ ! -e $installed && ! -e "$programs/Lumaren string-encryption tool.ln
 poll gone || fail "left behind: $(ls -A "$installed" 2>/dev/null) $(ls "$programs")"
 wineserver -w
 if wine reg query "$key" >/dev/null 2>&1; then fail "registry key left: $key"; fi
+# The folder and the key the installation brought into being go too, once empty.
+[[ ! -e $local_app_data/Programs ]] || fail "empty folder left: $local_app_data/Programs"
+if wine reg query "$list" >/dev/null 2>&1; then fail "empty registry key left: $list"; fi
 # Nothing of ours anywhere in the registry either (Wine writes it out to these files).
 registry_left=$(grep -i 'lumaren\|strcrypt' "$WINEPREFIX"/*.reg || true)
 [[ -z $registry_left ]] || fail "registry entries left: $registry_left"
