@@ -6,6 +6,7 @@
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
 #include "core/data_cipher.hpp"
+#include "core/decryptor_calls.hpp"
 #include "core/result_formats.hpp"
 #include "core/result_reader.hpp"
 
@@ -64,6 +65,11 @@ CLI::App& AddDecryptCommand(CLI::App& app, Options& options) {
 
 int RunDecrypt(const CommandContext& context) {
   const Options& options = context.options;
+  if (DecryptorLanguageNamed(options.format)) {
+    throw Failure{kUsageError, "-f " + options.format +
+                                   " calls a decryptor, which takes what encrypt gives: use it "
+                                   "with encrypt"};
+  }
   const CipherKind chosen_kind = ChosenKind(options);
   if (options.input_form == "raw") {
     Bytes data = ReadCommandInput(options, context.in, "the input", kLargestByteString);
