@@ -22,6 +22,8 @@ void AddCommonOptions(CLI::App& command, Options& options) {
                      "encoding of input and output (default: the locale's); gbk passes bytes "
                      "unchanged");
   command.add_flag("--force", options.force, "write -f raw even to a terminal");
+  command.add_flag("--each-line", options.each_line,
+                   "one result line for each input line (LF or CR LF), in any -f but all and raw");
 }
 
 CipherKind ChosenKind(const Options& options) {

@@ -3,6 +3,7 @@
 
 #include "cli/command_input.hpp"
 #include "cli/commands.hpp"
+#include "cli/each_line.hpp"
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
 #include "core/data_cipher.hpp"
@@ -70,6 +71,7 @@ int RunDecrypt(const CommandContext& context) {
                                    " calls a decryptor, which takes what encrypt gives: use it "
                                    "with encrypt"};
   }
+  if (options.each_line) return DecryptEachLine(context);
   const CipherKind chosen_kind = ChosenKind(options);
   if (options.input_form == "raw") {
     Bytes data = ReadCommandInput(options, context.in, "the input", kLargestByteString);
