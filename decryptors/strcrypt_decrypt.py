@@ -163,32 +163,31 @@ def _rc4(data, password):
 # character: the byte 0x80 is the euro sign, and the codes GBK leaves to the user, then every
 # other empty code, lie in the Private Use Area in this order.
 _USER_DEFINED = ((0xAA, 0xAF, 0xA1, 0xFE), (0xF8, 0xFE, 0xA1, 0xFE), (0xA1, 0xA7, 0x40, 0xA0))
-_private_use = {}
+_private_use = {}  # GBK code -> character and character -> GBK code, made when first needed
 
 
 def _private_use_codes():
     if not _private_use:
         character = 0xE000
-        taken = set()
         for first_lead, last_lead, first_trail, last_trail in _USER_DEFINED:
             for lead in range(first_lead, last_lead + 1):
                 for trail in range(first_trail, last_trail + 1):
                     if trail != 0x7F:
                         _private_use[bytes((lead, trail))] = chr(character)
-                        taken.add(bytes((lead, trail)))
                         character += 1
         for lead in range(0x81, 0xFF):
             for trail in range(0x40, 0xFF):
                 code = bytes((lead, trail))
-                if trail == 0x7F or code in taken:
+                if trail == 0x7F or code in _private_use:
                     continue
                 try:
                     code.decode('gbk')
                 except UnicodeDecodeError:
                     _private_use[code] = chr(character)
                     character += 1
-        _private_use.update({b'\x80': '\u20ac'})
-        _private_use.update({v: k for k, v in list(_private_use.items())})
+        _private_use[b'\x80'] = '\u20ac'
+        # The same pairs the other way, for encoding: a str never equals a bytes key.
+        _private_use.update({text: code for code, text in list(_private_use.items())})
     return _private_use
 
 
