@@ -9,6 +9,8 @@ const resultCaptions = {
   'result-text': '加密/解密 后文本',
   'result-code': '加密/解密后带命令型',
   'result-list': '加密/解密后不带命令型',
+  // Beyond the window: the encrypted text as an expression of another language.
+  'result-call': '其他语言的解密表达式',
 };
 const resultIds = Object.keys(resultCaptions);
 for (const id of resultIds) {
@@ -25,6 +27,16 @@ for (const id of resultIds) {
   result.setAttribute('aria-labelledby', caption.id);
   document.querySelector('.tool').append(box);
 }
+// The language of the expression, in the engine's order, chosen in the expression's box.
+const callLanguage = document.createElement('select');
+callLanguage.id = 'call-language';
+callLanguage.setAttribute('aria-label', '语言');
+for (const name of ['C', 'Python', 'JavaScript']) callLanguage.add(new Option(name));
+document.querySelector('.result-call .copy').before(callLanguage);
+// The request of the last encryption while its result is the engine's work buffer: another
+// language's expression is made from it without encrypting again.
+let lastEncryption = null;
+
 const buttons = [$('encrypt'), $('decrypt'), $('decrypt-pasted')];
 const status = $('status');
 const progress = $('progress');
@@ -73,8 +85,14 @@ function start(action) {
   };
   if (action === 'encrypt') request.text = withCrLf($('text').value);
   if (action === 'pasted') request.pasted = $('pasted').value;
+  request.language = callLanguage.selectedIndex;
+  if (action === 'call') {
+    request.selection = lastEncryption.selection;
+    request.password = lastEncryption.password;
+  }
+  lastEncryption = action === 'encrypt' || action === 'call' ? request : null;
   // A result is complete once the code line is there; until then the boxes are empty.
-  resultIds.forEach((id) => show(id, ''));
+  (action === 'call' ? ['result-call'] : resultIds).forEach((id) => show(id, ''));
   $('pasted-error').textContent = '';
   status.textContent = '正在处理…';
   setBusy(true);
@@ -86,6 +104,7 @@ function finish(message) {
   running = null;
   setBusy(false);
   if (message.error) {
+    lastEncryption = null;
     // A pasted input that is no list or code line is told beside it; anything else is the
     // engine's own failure (out of memory), told where the progress was.
     if (action === 'pasted') {
@@ -97,12 +116,21 @@ function finish(message) {
     return;
   }
   const results = message.results;
-  show('result-text', results['result-text']);
-  show('result-list', results['result-list']);
-  show('result-code', results['result-code']);  // last: the result is complete
-  // DES gives nothing for data it cannot decrypt; the window shows just that, the page says why.
-  status.textContent = action !== 'encrypt' && results['result-list'] === '{}'
-    ? '完成：结果为空（密码或算法不对，或没有可解密的数据）。' : '完成。';
+  // Only an encryption has an expression to show.
+  show('result-call', results['result-call'] ?? '');
+  if (action === 'call') {
+    status.textContent = '完成。';
+  } else {
+    show('result-text', results['result-text']);
+    show('result-list', results['result-list']);
+    show('result-code', results['result-code']);  // last: the result is complete
+    // DES gives nothing for data it cannot decrypt; the window shows just that, the page says
+    // why.
+    status.textContent = action !== 'encrypt' && results['result-list'] === '{}'
+      ? '完成：结果为空（密码或算法不对，或没有可解密的数据）。' : '完成。';
+  }
+  // The language may have been changed while the result was being made.
+  if (lastEncryption && lastEncryption.language !== callLanguage.selectedIndex) start('call');
 }
 
 worker.onmessage = (event) => {
@@ -133,6 +161,9 @@ worker.onerror = (event) => {
 $('encrypt').addEventListener('click', () => start('encrypt'));
 $('decrypt').addEventListener('click', () => start('decrypt'));
 $('decrypt-pasted').addEventListener('click', () => start('pasted'));
+callLanguage.addEventListener('change', () => {
+  if (lastEncryption && !running) start('call');
+});
 
 // Copying: the clipboard API where the browser allows it from a file, else the selection.
 async function copy(button) {

@@ -16,6 +16,7 @@
 #include "core/actions.hpp"
 #include "core/control_names.hpp"
 #include "core/data_cipher.hpp"
+#include "core/decryptor_calls.hpp"
 #include "core/result_formats.hpp"
 #include "core/result_reader.hpp"
 #include "core/work_buffer.hpp"
@@ -23,7 +24,7 @@
 namespace {
 
 // The result boxes as the page numbers them (page_worker.js knows the same numbers).
-enum class ResultBox : int { kText = 0, kCodeLine = 1, kByteList = 2 };
+enum class ResultBox : int { kText = 0, kCodeLine = 1, kByteList = 2, kDecryptorCall = 3 };
 
 // Entries between two progress reports: often enough for a smooth bar, rare enough that
 // posting them costs nothing against the list itself.
@@ -144,6 +145,22 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt_pasted(std::int32_t selection, const 
   strcrypt::ReplaceWorkBuffer(strcrypt::DecryptData(input.data, password, kind));
   PageHost host(selection, strcrypt::Text(), password);
   strcrypt::PublishResult(host, kind, strcrypt::kDecryptCodeLineHead, password);
+}
+
+// The expression that gives the encrypted text back in another language (0 C, 1 Python,
+// 2 JavaScript), for the work buffer as the encryption with this algorithm index and password
+// left it: the same expression as `strcrypt encrypt -f LANGUAGE` prints.
+EMSCRIPTEN_KEEPALIVE void strcrypt_decryptor_call(std::int32_t language, std::int32_t selection,
+                                                  const char* password,
+                                                  std::size_t password_length) {
+  const strcrypt::DecryptorLanguage languages[] = {strcrypt::DecryptorLanguage::kC,
+                                                   strcrypt::DecryptorLanguage::kPython,
+                                                   strcrypt::DecryptorLanguage::kJavaScript};
+  if (language < 0 || language > 2) return;
+  const strcrypt::Text call = strcrypt::FormatDecryptorCall(
+      languages[language], strcrypt::WorkBuffer().View(), GbkText(View(password, password_length)),
+      strcrypt::KindFromSelection(selection));
+  PageWrite(static_cast<int>(ResultBox::kDecryptorCall), call.View().data(), call.View().size());
 }
 
 }  // extern "C"

@@ -27,7 +27,13 @@ function withUtf8(strings, run) {
   }
 }
 
-const boxes = ['result-text', 'result-code', 'result-list'];
+const boxes = ['result-text', 'result-code', 'result-list', 'result-call'];
+
+// The expression of the chosen language for what the last encryption left in the engine.
+function writeDecryptorCall(request) {
+  withUtf8([request.password], (password, passwordLength) =>
+    engine._strcrypt_decryptor_call(request.language, request.selection, password, passwordLength));
+}
 
 function perform(request) {
   job = { id: request.id, results: {}, error: null };
@@ -35,6 +41,9 @@ function perform(request) {
     if (request.action === 'encrypt') {
       withUtf8([request.text, request.password], (text, textLength, password, passwordLength) =>
         engine._strcrypt_encrypt(request.selection, text, textLength, password, passwordLength));
+      writeDecryptorCall(request);
+    } else if (request.action === 'call') {
+      writeDecryptorCall(request);
     } else if (request.action === 'decrypt') {
       withUtf8([request.password], (password, passwordLength) =>
         engine._strcrypt_decrypt(request.selection, password, passwordLength));

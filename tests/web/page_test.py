@@ -184,6 +184,29 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(decrypted, native("decrypt", encrypted["result-list"], password,
                                                    algorithm))
 
+    def test_expression_in_each_language_is_the_one_strcrypt_prints(self):
+        text, password = "隐藏 €1", 'q"\\密'
+        choose_language = """(() => {{
+            const list = document.getElementById('call-language');
+            list.selectedIndex = {0};
+            list.dispatchEvent(new Event('change'));
+        }})()"""
+        for algorithm in (DES, RC4):
+            self.encrypt(text, password, algorithm)
+            for language, name in enumerate(("c", "python", "javascript")):
+                with self.subTest(algorithm=algorithm, language=name):
+                    self.page.evaluate(choose_language.format(language))
+                    expected = run_strcrypt(["encrypt", "--encoding", "UTF-8", "-f", name,
+                                             "-p", password, "-a", ALGORITHM_NAMES[algorithm]],
+                                            text.encode())
+                    self.page.wait_for(
+                        f"document.getElementById('result-call').textContent === "
+                        f"{json.dumps(expected)}", f"the {name} expression")
+        # A decryption's result is no text to hide: no expression.
+        self.press_button("decrypt")
+        self.assertEqual(self.page.evaluate("document.getElementById('result-call').textContent"),
+                         "")
+
     def test_character_outside_gbk_becomes_question_mark(self):
         # As the desktop's own conversion does for the window; strcrypt refuses such a text.
         encrypted = self.encrypt("表情😀符号", "pw", DES)
