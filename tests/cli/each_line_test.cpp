@@ -7,6 +7,7 @@
 
 #include "cli/exit_status.hpp"
 #include "cli/strcrypt_command.hpp"
+#include "tests/cli/quiet_environment.hpp"
 
 namespace strcrypt::cli {
 namespace {
@@ -24,9 +25,7 @@ Outcome Strcrypt(std::vector<std::string> arguments, const std::string& input = 
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  Environment environment;
-  environment.variable = [](const char*) -> const char* { return nullptr; };
-  environment.terminal_encoding = "UTF-8";
+  Environment environment = QuietEnvironment();
   if (asked != nullptr) {
     environment.ask_password = [asked](const std::string&) -> std::optional<std::string> {
       ++*asked;
