@@ -24,11 +24,12 @@ cmp -s "$work/each_line" "$work/single_runs" ||
   { echo "--each-line differs from single runs"; exit 1; }
 echo "10,000 lines: --each-line gives the same output as 10,000 single runs"
 
+# The ratio printed is how many times longer the single runs take.
 alternate "$runs" \
-  "10,000 single runs, -f code" \
-  "while IFS= read -r line; do $strcrypt encrypt -p secret -f code -- \"\$line\"; done <$work/lines >/dev/null" \
   "one run --each-line, -f code" \
-  "$strcrypt encrypt --each-line -p secret -f code <$work/lines >/dev/null"
+  "$strcrypt encrypt --each-line -p secret -f code <$work/lines >/dev/null" \
+  "10,000 single runs, -f code" \
+  "while IFS= read -r line; do $strcrypt encrypt -p secret -f code -- \"\$line\"; done <$work/lines >/dev/null"
 
 peak() {  # peak NAME COMMAND
   local kilobytes
