@@ -1,9 +1,19 @@
-# Sourced by the whole-process benchmarks: runs two commands alternately, RUNS times each, so
-# that a busy moment of a shared machine falls on both, and prints the medians of wall time
-# and of CPU time (user + system) and their ratios, second to first.
+# Sourced by the whole-process benchmarks: alternate runs two commands alternately, RUNS times
+# each, so that a busy moment of a shared machine falls on both, and prints the medians of wall
+# time and of CPU time (user + system) and their ratios, second to first; peak_kilobytes gives a
+# command's median peak memory.
 # Usage: alternate RUNS NAME1 COMMAND1 NAME2 COMMAND2 (commands are bash strings).
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+# The median over RUNS runs of COMMAND's peak memory (maximum resident set size, /usr/bin/time -v)
+# in KiB. Usage: peak_kilobytes RUNS COMMAND
+peak_kilobytes() {
+  for ((run = 0; run < $1; run++)); do
+    /usr/bin/time -v bash -c "exec $2" 2>&1 >/dev/null |
+      awk -F': ' '/Maximum resident set size/ { print $2 }'
+  done | median
+}
 
 alternate() {
   local runs=$1 name1=$2 command1=$3 name2=$4 command2=$5

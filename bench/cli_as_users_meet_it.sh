@@ -78,10 +78,7 @@ alternate "$runs" \
 
 peak() {  # peak NAME COMMAND: the median maximum resident set size in MiB
   local kilobytes
-  kilobytes=$(for ((run = 0; run < 3; run++)); do
-    /usr/bin/time -v bash -c "exec $2" 2>&1 >/dev/null |
-      awk -F': ' '/Maximum resident set size/ { print $2 }'
-  done | median)
+  kilobytes=$(peak_kilobytes 3 "$2")
   awk -v name="$1" -v kb="$kilobytes" 'BEGIN { printf "%-56s %8.1f MiB\n", name, kb / 1024 }'
 }
 

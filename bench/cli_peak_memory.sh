@@ -15,10 +15,7 @@ head -c "$size" /dev/urandom > "$work/text"
 
 peak() {  # peak NAME COMMAND
   local kilobytes
-  kilobytes=$(for ((run = 0; run < runs; run++)); do
-    /usr/bin/time -v bash -c "exec $2" 2>&1 >/dev/null |
-      awk -F': ' '/Maximum resident set size/ { print $2 }'
-  done | median)
+  kilobytes=$(peak_kilobytes "$runs" "$2")
   awk -v name="$1" -v kb="$kilobytes" -v size="$size" \
     'BEGIN { printf "%-52s %7.1f MiB  %.2fx the input\n", name, kb / 1024, kb * 1024 / size }'
 }

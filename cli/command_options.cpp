@@ -15,12 +15,15 @@ void AddCommonOptions(CLI::App& command, Options& options) {
   command
       .add_option("-f,--format", options.format,
                   "all (default): text, list and code line, one per line, control bytes "
-                  "escaped; text; list; code; raw bytes")
-      ->check(CLI::IsMember({"all", "text", "list", "code", "raw"}));
+                  "escaped; text; list; code; raw bytes; c, python or javascript: a call of "
+                  "that language's decryptor (strcrypt decryptor LANGUAGE), for encrypt")
+      ->check(CLI::IsMember({"all", "text", "list", "code", "raw", "c", "python", "javascript"}));
   command.add_option("--encoding", options.encoding,
                      "encoding of input and output (default: the locale's); gbk passes bytes "
                      "unchanged");
   command.add_flag("--force", options.force, "write -f raw even to a terminal");
+  command.add_flag("--each-line", options.each_line,
+                   "one result line for each input line (LF or CR LF), in any -f but all and raw");
 }
 
 CipherKind ChosenKind(const Options& options) {

@@ -22,6 +22,7 @@ struct Options {
   std::string input_form = "auto";
   bool keep_spaces = false;
   bool crlf = false;
+  bool each_line = false;
   bool force = false;
   bool password_given = false;
   bool password_file_given = false;

@@ -8,13 +8,16 @@ class App;
 
 namespace strcrypt::cli {
 
-// The two commands, each in a file of its own: `strcrypt encrypt [TEXT]` and
-// `strcrypt decrypt [INPUT]`. Add* defines a command's options; Run* gives the exit status or
-// throws a Failure.
+// The commands, each in a file of its own: `strcrypt encrypt [TEXT]`,
+// `strcrypt decrypt [INPUT]` and `strcrypt decryptor LANGUAGE`. Add* defines a command's options;
+// Run* gives the exit status or throws a Failure.
 CLI::App& AddEncryptCommand(CLI::App& app, Options& options);
 int RunEncrypt(const CommandContext& context);
 
 CLI::App& AddDecryptCommand(CLI::App& app, Options& options);
 int RunDecrypt(const CommandContext& context);
+
+CLI::App& AddDecryptorCommand(CLI::App& app, Options& options);
+int RunDecryptor(const Options& options, CommandOutput& output);
 
 }  // namespace strcrypt::cli

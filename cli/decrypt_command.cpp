@@ -3,10 +3,12 @@
 
 #include "cli/command_input.hpp"
 #include "cli/commands.hpp"
+#include "cli/each_line.hpp"
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
 #include "core/actions.hpp"
 #include "core/data_cipher.hpp"
+#include "core/decryptor_calls.hpp"
 #include "core/result_formats.hpp"
 #include "core/result_reader.hpp"
 
@@ -71,6 +73,12 @@ CLI::App& AddDecryptCommand(CLI::App& app, Options& options) {
 
 int RunDecrypt(const CommandContext& context) {
   const Options& options = context.options;
+  if (DecryptorLanguageNamed(options.format)) {
+    throw Failure{kUsageError, "-f " + options.format +
+                                   " calls a decryptor, which takes what encrypt gives: use it "
+                                   "with encrypt"};
+  }
+  if (options.each_line) return DecryptEachLine(context);
   const CipherKind chosen_kind = ChosenKind(options);
   if (options.input_form == "raw") {
     Bytes data = ReadCommandInput(options, context.in, "the input", kLargestByteString);

@@ -2,6 +2,7 @@
 
 #include "cli/command_input.hpp"
 #include "cli/commands.hpp"
+#include "cli/each_line.hpp"
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
 #include "core/data_cipher.hpp"
@@ -64,6 +65,7 @@ CLI::App& AddEncryptCommand(CLI::App& app, Options& options) {
 
 int RunEncrypt(const CommandContext& context) {
   const Options& options = context.options;
+  if (options.each_line) return EncryptEachLine(context);
   const CipherKind kind = ChosenKind(options);
   const std::size_t largest = LargestData(kind);
   // Asked before the text is read: standard input may be the same terminal.

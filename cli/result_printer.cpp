@@ -1,6 +1,7 @@
 #include "cli/result_printer.hpp"
 
 #include "cli/line_output.hpp"
+#include "core/decryptor_calls.hpp"
 #include "core/result_formats.hpp"
 
 namespace strcrypt::cli {
@@ -58,6 +59,12 @@ void PrintResult(const CommandContext& context, const ByteString& result, Cipher
     ResultWriter writer(context, kind, head, password);
     writer.Add(result.View());
     writer.Finish();
+    return;
+  }
+  if (const auto language = DecryptorLanguageNamed(format)) {
+    output.Write(
+        boundary.Shown(FormatDecryptorCall(*language, result.View(), password, kind).View()));
+    output.Write("\n");
     return;
   }
   if (format == "text") {

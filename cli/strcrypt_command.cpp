@@ -47,6 +47,7 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
   Options options;
   CLI::App& encrypt = AddEncryptCommand(app, options);
   CLI::App& decrypt = AddDecryptCommand(app, options);
+  const CLI::App& decryptor = AddDecryptorCommand(app, options);
 
   CommandOutput output(*out.rdbuf());
   // Help wins over whatever else is wrong with the line: it is what the user asked for.
@@ -70,6 +71,11 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
       return kUsageError;
     }
 
+    if (decryptor.parsed()) {
+      const int status = RunDecryptor(options, output);
+      output.Flush();
+      return status;
+    }
     const bool encrypting = encrypt.parsed();
     NoteGivenOptions(encrypting ? encrypt : decrypt, encrypting ? "text" : "input", options);
     const GbkBoundary boundary(options.encoding_given ? options.encoding

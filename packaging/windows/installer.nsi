@@ -2,7 +2,8 @@
 ; the list of installed programs, and an uninstaller that takes back all of it. In Simplified
 ; Chinese or English, as the system's display language is. Built by scripts/package-windows
 ; with makensis; the defines come from there:
-;   VERSION, GUI_EXE, CLI_EXE, WEB_PAGE, ICON, LICENSE_FILE, README_FILE, OUT_FILE
+;   VERSION, GUI_EXE, CLI_EXE, WEB_PAGE, ICON, LICENSE_FILE, README_FILE, OUT_FILE,
+;   DECRYPTORS (the folder of the decryptors)
 Unicode true
 ; A 64-bit installer for 64-bit programs: it also runs where no 32-bit layer is installed.
 Target amd64-unicode
@@ -218,6 +219,11 @@ Section "Install"
   File "/oname=strcrypt.html" "${WEB_PAGE}"
   File "/oname=README.txt" "${README_FILE}"
   File "/oname=LICENSE.txt" "${LICENSE_FILE}"
+  SetOutPath "$INSTDIR\decryptors"
+  File "${DECRYPTORS}/strcrypt_decrypt.h"
+  File "${DECRYPTORS}/strcrypt_decrypt.py"
+  File "${DECRYPTORS}/strcrypt_decrypt.js"
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\strcrypt-gui.exe" "" "$INSTDIR\strcrypt-gui.exe" 0
 
@@ -254,6 +260,10 @@ Section "Uninstall"
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\decryptors\strcrypt_decrypt.h"
+  Delete "$INSTDIR\decryptors\strcrypt_decrypt.py"
+  Delete "$INSTDIR\decryptors\strcrypt_decrypt.js"
+  RMDir "$INSTDIR\decryptors"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ; What the installation brought into being goes too, once empty: the folder that held the

@@ -33,9 +33,10 @@ expect() {  # expect LINE EXPECTED
   if [[ $actual == "$2" ]]; then echo "ok   '$1'"; else fail "'$1': expected '$2', got '$actual'"; fi
 }
 
-expect "strcrypt " "--help --version decrypt encrypt"
+expect "strcrypt " "--help --version decrypt decryptor encrypt"
 expect "strcrypt enc" "encrypt"
-expect "strcrypt encrypt -f " "all code list raw text"
+expect "strcrypt encrypt -f " "all c code javascript list python raw text"
+expect "strcrypt decryptor " "c javascript python"
 expect "strcrypt encrypt --format = l" "list"
 expect "strcrypt decrypt -a des --input r" "raw"
 expect "strcrypt encrypt --k" "--keep-spaces"

@@ -11,6 +11,7 @@
 
 #include "cli/strcrypt_command.hpp"
 #include "core/value_memory.hpp"
+#include "tests/cli/quiet_environment.hpp"
 
 namespace strcrypt::cli {
 namespace {
@@ -39,9 +40,7 @@ TEST_P(CommandOutOfMemory, EndsWithStatusThreeAndTheSize) {
         std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream err;
-        Environment environment;
-        environment.variable = [](const char*) -> const char* { return nullptr; };
-        environment.terminal_encoding = "UTF-8";
+        const Environment environment = QuietEnvironment();
         SetOutOfMemoryHandler(ExitOnOutOfMemory, kOutOfMemory);
         g_limit = c.limit;
         SetRawAllocator(FailAboveLimit);

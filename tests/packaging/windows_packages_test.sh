@@ -64,6 +64,18 @@ check_stripped() {  # the programs given carry no debug sections
   done
 }
 
+# The decryptors beside the programs, byte for byte the ones strcrypt prints: their line ends
+# are the files' own, as the languages read them.
+check_decryptors() {
+  local language file
+  for language in c:h python:py javascript:js; do
+    file=$1/decryptors/strcrypt_decrypt.${language#*:}
+    [[ -f $file ]] || fail "no decryptor at $file"
+    cmp -s "$file" "$(dirname "$0")/../../decryptors/strcrypt_decrypt.${language#*:}" ||
+      fail "$file is not the decryptor of decryptors/"
+  done
+}
+
 echo "== portable zip"
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
@@ -71,6 +83,7 @@ folder=$(ls -d "$work"/unpacked/strcrypt-*-win64)
 for file in strcrypt.exe strcrypt-gui.exe strcrypt.html README.txt LICENSE.txt; do
   [[ -f $folder/$file ]] || fail "the zip lacks $file"
 done
+check_decryptors "$folder"
 check_stripped "$folder/strcrypt.exe" "$folder/strcrypt-gui.exe"
 check_cli "$folder/strcrypt.exe"
 start_window "$folder/strcrypt-gui.exe"
@@ -109,6 +122,7 @@ installed="$local_app_data/Programs/Lumaren strcrypt"
 for file in strcrypt.exe strcrypt-gui.exe strcrypt.html README.txt LICENSE.txt uninstall.exe; do
   [[ -f $installed/$file ]] || fail "not installed: $installed/$file"
 done
+check_decryptors "$installed"
 check_stripped "$installed/strcrypt.exe" "$installed/strcrypt-gui.exe"
 [[ -f "$programs/Lumaren string-encryption tool.lnk" ]] || fail "no Start-menu entry in $programs"
 entry=$(wine reg query "$key" | tr -d '\r')
