@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/character_steps.hpp"
+#include "app/win32/clipboard.hpp"
 #include "app/win32/row_breaks.hpp"
 
 namespace strcrypt::app::win32 {
@@ -203,19 +204,6 @@ WPARAM OutsideBreaks(const InputState& state, WPARAM position) {
 
 bool NoModifiers() {
   return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
-}
-
-std::wstring ClipboardText(HWND box) {
-  std::wstring text;
-  if (OpenClipboard(box) == FALSE) return text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data)); units != nullptr) {
-      text = units;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
 }
 
 LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -9,10 +9,10 @@
 
 #include "app/caret_moves.hpp"
 #include "app/character_steps.hpp"
+#include "app/win32/clipboard.hpp"
 #include "app/win32/controls.hpp"
 #include "app/win32/result_view_accessible.hpp"
 #include "app/win32/result_view_painting.hpp"
-#include "app/win32/row_breaks.hpp"
 #include "app/win32/row_layout.hpp"
 #include "app/win32/word_breaks.hpp"
 

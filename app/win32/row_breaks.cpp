@@ -105,20 +105,4 @@ std::wstring WithoutBreaks(std::wstring_view shown, const std::vector<std::size_
   return text;
 }
 
-void CopyToClipboard(HWND owner, std::wstring_view text) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  if (memory == nullptr) return;
-  auto* target = static_cast<wchar_t*>(GlobalLock(memory));
-  std::copy(text.begin(), text.end(), target);
-  target[text.size()] = L'\0';
-  GlobalUnlock(memory);
-  if (OpenClipboard(owner) == FALSE) {
-    GlobalFree(memory);
-    return;
-  }
-  EmptyClipboard();
-  if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
-  CloseClipboard();
-}
-
 }  // namespace strcrypt::app::win32
