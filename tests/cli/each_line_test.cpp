@@ -12,12 +12,6 @@
 namespace strcrypt::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 // strcrypt in a UTF-8 locale without a terminal; `asked` counts the password prompts.
 Outcome Strcrypt(std::vector<std::string> arguments, const std::string& input = "",
                  int* asked = nullptr) {

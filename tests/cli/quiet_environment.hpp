@@ -1,8 +1,17 @@
 #pragma once
 
+#include <string>
+
 #include "cli/strcrypt_command.hpp"
 
 namespace strcrypt::cli {
+
+// What an in-process run of strcrypt gives.
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
 
 // What strcrypt sees in-process when nothing is set: a UTF-8 locale, no environment variables,
 // no terminal to ask for a password on.

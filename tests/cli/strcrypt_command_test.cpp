@@ -12,14 +12,10 @@
 #include <sstream>
 #include <system_error>
 
+#include "tests/cli/quiet_environment.hpp"
+
 namespace strcrypt::cli {
 namespace {
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 // Standard output on a device that takes `room` bytes and then fails, as a full disk does
 // (throwing, as FdOutputBuffer does), or takes part of a write and reports it (as the
