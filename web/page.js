@@ -4,11 +4,13 @@
 
 const $ = (id) => document.getElementById(id);
 
-// The three results, in the window's order of its boxes, with the window's captions.
+// The three results, in the window's order of its boxes, with the window's captions; then, beyond
+// the window, the encrypted text as an expression of another language.
 const resultCaptions = {
   'result-text': '加密/解密 后文本',
   'result-code': '加密/解密后带命令型',
   'result-list': '加密/解密后不带命令型',
+  'result-call': '其他语言的解密表达式',
 };
 const resultIds = Object.keys(resultCaptions);
 const views = {};
@@ -27,6 +29,17 @@ for (const id of resultIds) {
   document.querySelector('.tool').append(box);
   views[id] = new ResultView(result);
 }
+// The expression's language, chosen in its box; the values are strcrypt's names for them.
+const callLanguage = document.createElement('select');
+callLanguage.id = 'call-language';
+callLanguage.setAttribute('aria-label', '解密表达式的语言');
+for (const [name, value] of [['C', 'c'], ['Python', 'python'], ['JavaScript', 'javascript']]) {
+  callLanguage.add(new Option(name, value));
+}
+document.querySelector('.result-call .copy').before(callLanguage);
+// The algorithm, password and language of the last encryption while the engine's work buffer
+// holds its result: another language's expression is made from them without encrypting again.
+let lastEncryption = null;
 const buttons = [$('encrypt'), $('decrypt'), $('decrypt-pasted')];
 const status = $('status');
 const progress = $('progress');
@@ -48,10 +61,11 @@ function say(element, chinese, english) {
   element.replaceChildren(...lines);
 }
 
-// While an action runs the buttons refuse presses but keep the focus, as a disabled one would not.
-function setBusy(busy) {
+// While an action runs the buttons refuse presses but keep the focus, as a disabled one would not;
+// the results it makes anew are busy.
+function setBusy(busy, remade) {
   buttons.forEach((button) => button.setAttribute('aria-disabled', String(busy)));
-  resultIds.forEach((id) => $(id).setAttribute('aria-busy', String(busy)));
+  remade.forEach((id) => $(id).setAttribute('aria-busy', String(busy)));
   progress.hidden = !busy;
   progress.removeAttribute('value');  // indeterminate until the byte list reports
 }
@@ -63,8 +77,22 @@ function start(action) {
     action,
     selection: $('algorithm').selectedIndex,
     password: $('password').value,
+    language: callLanguage.value,
   };
-  running = { id: request.id, action };
+  // Another language's expression takes the last encryption's password and algorithm, whatever
+  // the page shows now, and is the one result it makes anew: what was said of the others holds.
+  const call = action === 'call';
+  if (call) Object.assign(request, { ...lastEncryption, language: request.language });
+  const remade = call ? ['result-call'] : resultIds;
+  running = {
+    id: request.id,
+    action,
+    remade,
+    said: [...status.childNodes],
+    made: {
+      selection: request.selection, password: request.password, language: request.language,
+    },
+  };
   if (action === 'encrypt') {
     request.text = $('text').value;
     // Like the window's box, the text ends at a zero character; the page says so.
@@ -75,19 +103,20 @@ function start(action) {
   } else {
     // A result is complete once the code line is there; until then the boxes are empty. A paste
     // that cannot be read leaves the earlier results, so they go only when a new one comes.
-    resultIds.forEach((id) => views[id].show(empty));
+    remade.forEach((id) => views[id].show(empty));
   }
-  $('pasted-error').replaceChildren();
+  if (!call) $('pasted-error').replaceChildren();
   status.textContent = '正在处理…';
-  setBusy(true);
+  setBusy(true, remade);
   worker.postMessage(request);
 }
 
 function finish(message) {
-  const { action, zeroAt } = running;
+  const { action, remade, said, made, zeroAt } = running;
   running = null;
   if (message.error) {
-    setBusy(false);
+    setBusy(false, remade);
+    if (message.workBufferLost) lastEncryption = null;
     if (action === 'pasted') {
       status.textContent = '未能解密粘贴的内容，原有结果不变。';
       say($('pasted-error'), message.error.chinese, message.error.english);
@@ -98,9 +127,16 @@ function finish(message) {
   }
   status.textContent = '正在显示结果…';
   progress.value = 1;
-  views['result-list'].show(message.results['result-list']);
-  views['result-code'].show(message.results['result-code']);  // last: the result is complete
-  setBusy(false);
+  // Only an encryption has an expression; the code line comes last: the result is complete.
+  for (const id of ['result-call', 'result-list', 'result-code']) {
+    if (remade.includes(id)) views[id].show(message.results[id] ?? empty);
+  }
+  setBusy(false, remade);
+  lastEncryption = action === 'encrypt' || action === 'call' ? made : null;
+  if (action === 'call') {
+    status.replaceChildren(...said);
+    return;
+  }
   // DES gives nothing for data it cannot decrypt; the window shows just that, the page says why.
   const notes = [action !== 'encrypt' && message.empty
     ? '完成：结果为空（密码或算法不对，或没有可解密的数据）。' : '完成。'];
@@ -133,12 +169,15 @@ worker.onmessage = (event) => {
     status.textContent = `正在生成字节集… ${Math.floor(95 * done)}%`;
   } else if (message.kind === 'done') {
     finish(message);
+    // The language may have been changed while the page was busy.
+    if (lastEncryption && lastEncryption.language !== callLanguage.value) start('call');
   }
 };
 
 worker.onerror = (event) => {
   running = null;
-  setBusy(false);
+  lastEncryption = null;
+  setBusy(false, resultIds);
   buttons.forEach((button) => { button.disabled = true; });
   status.textContent = `无法载入加密引擎：${event.message || ''}`;
 };
@@ -149,6 +188,9 @@ const pressed = (button, action) => button.addEventListener('click', () => {
 pressed($('encrypt'), 'encrypt');
 pressed($('decrypt'), 'decrypt');
 pressed($('decrypt-pasted'), 'pasted');
+callLanguage.addEventListener('change', () => {
+  if (lastEncryption) start('call');
+});
 
 // Copying: the clipboard API where the browser allows it from a file, else the browser's copy
 // command with the text put in its place. The text is made only now, from the result's bytes.

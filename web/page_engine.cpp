@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "core/action_host.hpp"
 #include "core/actions.hpp"
 #include "core/control_names.hpp"
+#include "core/decryptor_calls.hpp"
 #include "core/fatal_error.hpp"
 #include "core/line_feeds.hpp"
 #include "core/result_reader.hpp"
@@ -165,6 +167,22 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt_pasted(std::int32_t selection, const 
   }
   PageHost host(selection, strcrypt::Text(), GbkText(View(page_password, page_password_length)));
   strcrypt::DecryptPastedAction(host, std::get<strcrypt::ParsedResult>(std::move(parsed)));
+}
+
+// The expression that gives the last encryption's text back in another language ("c",
+// "python", "javascript"), made from the work buffer that encryption left with its algorithm
+// index and password: the expression `strcrypt encrypt -f LANGUAGE` prints.
+EMSCRIPTEN_KEEPALIVE void strcrypt_decryptor_call(const char* language, std::size_t language_length,
+                                                  std::int32_t selection, const char* password,
+                                                  std::size_t password_length) {
+  const std::optional<strcrypt::DecryptorLanguage> named =
+      strcrypt::DecryptorLanguageNamed(View(language, language_length));
+  if (!named) return;
+  const strcrypt::Text call = strcrypt::FormatDecryptorCall(
+      *named, strcrypt::WorkBuffer().View(), GbkText(View(password, password_length)),
+      strcrypt::KindFromSelection(selection));
+  // ASCII whatever the password, so already the UTF-8 the page takes.
+  PageWrite("result-call", call.View().data(), call.View().size());
 }
 
 // A failure outside the engine's own code (the worker's memory running out), told as the

@@ -32,6 +32,14 @@ function withUtf8(strings, run) {
   }
 }
 
+// The expression in the chosen language of what the last encryption left in the engine.
+function writeDecryptorCall(request) {
+  withUtf8([request.language, request.password], (language, languageLength, password,
+                                                  passwordLength) =>
+    engine._strcrypt_decryptor_call(language, languageLength, request.selection, password,
+                                    passwordLength));
+}
+
 function perform(request) {
   job = { id: request.id, results: {}, error: null };
   let failed = false;
@@ -39,6 +47,9 @@ function perform(request) {
     if (request.action === 'encrypt') {
       withUtf8([request.text, request.password], (text, textLength, password, passwordLength) =>
         engine._strcrypt_encrypt(request.selection, text, textLength, password, passwordLength));
+      writeDecryptorCall(request);
+    } else if (request.action === 'call') {
+      writeDecryptorCall(request);
     } else if (request.action === 'decrypt') {
       withUtf8([request.password], (password, passwordLength) =>
         engine._strcrypt_decrypt(request.selection, password, passwordLength));
@@ -62,8 +73,11 @@ function perform(request) {
   }
   const results = job.results;
   const empty = !failed && engine._strcrypt_work_buffer_size() === 0;
-  postMessage({ kind: 'done', id: job.id, results, empty, error: job.error },
-              Object.values(results).map((bytes) => bytes.buffer));
+  // A fresh engine after a failure starts with an empty work buffer: the page can no longer
+  // make an expression of the last encryption.
+  postMessage({
+    kind: 'done', id: job.id, results, empty, error: job.error, workBufferLost: failed,
+  }, Object.values(results).map((bytes) => bytes.buffer));
   job = null;
   // A large run leaves the engine's memory grown, and WebAssembly memory never shrinks: a fresh
   // engine gives it back, carrying the work buffer over.

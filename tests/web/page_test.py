@@ -72,24 +72,36 @@ def without_spaces(text):
     return text.replace(" ", "").replace("\u3000", "")
 
 
-# The three results as their copy buttons give them: a result box shows only the rows in view.
-# The clipboard is stood in for, so that the copies need no permission and no focus.
-RESULTS = """(() => {
-    const copies = {};
-    try {
-      for (const id of ['result-text', 'result-list', 'result-code']) {
-        navigator.clipboard.writeText = async (text) => { copies[id] = text; };
-        document.querySelector(`[data-copy="${id}"]`).click();
-      }
-    } finally {
-      delete navigator.clipboard.writeText;
-    }
-    return {text: copies['result-text'], list: copies['result-list'],
-            code: copies['result-code']};
-})()"""
+def copies(ids):
+    """A script giving the results `ids` as their copy buttons give them, by id: a result box
+    shows only the rows in view. The clipboard is stood in for, so that the copies need no
+    permission and no focus."""
+    return """((ids) => {
+        const copies = {};
+        try {
+          for (const id of ids) {
+            navigator.clipboard.writeText = async (text) => { copies[id] = text; };
+            document.querySelector(`[data-copy="${id}"]`).click();
+          }
+        } finally {
+          delete navigator.clipboard.writeText;
+        }
+        return copies;
+    })(%s)""" % json.dumps(ids)
+
+
+WINDOW_RESULTS = ["result-text", "result-list", "result-code"]
+RESULTS = copies(WINDOW_RESULTS)
 # The last press has its complete result (the code line is the last to come).
 IDLE = "document.getElementById('result-code').getAttribute('aria-busy') === 'false' && " \
        "document.getElementById('result-code').textContent !== ''"
+# The expression of the language last chosen is there (a choice makes it at once busy).
+CALL_IDLE = "document.getElementById('result-call').getAttribute('aria-busy') === 'false'"
+CHOOSE_LANGUAGE = """((language) => {
+    const list = document.getElementById('call-language');
+    list.value = language;
+    list.dispatchEvent(new Event('change'));
+})(%s)"""
 LOADED = "!document.getElementById('encrypt').disabled"
 
 
@@ -105,9 +117,7 @@ class PageTest(unittest.TestCase):
         cls.browser.__exit__(None, None, None)
 
     def results(self):
-        found = self.page.evaluate(RESULTS)
-        return {"result-text": found["text"], "result-list": found["list"],
-                "result-code": found["code"]}
+        return self.page.evaluate(RESULTS)
 
     def choose(self, algorithm):
         """Picks the algorithm with the keyboard, as a user without a mouse does."""
@@ -149,7 +159,8 @@ class PageTest(unittest.TestCase):
         page.wait_for(IDLE, "the result of decrypt")
         results = page.evaluate(RESULTS)
         page.close()
-        self.assertEqual(results, {"text": "", "list": "{}", "code": DECRYPT_HEAD + "{},pw,1 ))"})
+        self.assertEqual(results, {"result-text": "", "result-list": "{}",
+                                   "result-code": DECRYPT_HEAD + "{},pw,1 ))"})
 
     def test_element_contract(self):
         contract = self.page.evaluate("""(() => {
@@ -159,21 +170,25 @@ class PageTest(unittest.TestCase):
             return {
               lang: document.documentElement.lang, title: document.title,
               tags: ['text', 'password', 'algorithm', 'encrypt', 'decrypt', 'result-text',
-                     'result-list', 'result-code'].map(tag),
+                     'result-list', 'result-code', 'call-language', 'result-call'].map(tag),
               options: [...document.getElementById('algorithm').options].map((o) => o.text),
+              languages: [...document.getElementById('call-language').options].map(
+                (o) => [o.text, o.value]),
               buttons: [document.getElementById('encrypt').textContent,
                         document.getElementById('decrypt').textContent],
               labels: [label('text'), label('password'), caption('result-text'),
-                       caption('result-code'), caption('result-list')],
+                       caption('result-code'), caption('result-list'), caption('result-call')],
             };
         })()""")
         self.assertEqual(contract, {
             "lang": "zh-CN", "title": "Lumaren字符串加密工具 v1.0",
-            "tags": ["TEXTAREA", "INPUT", "SELECT", "BUTTON", "BUTTON", "PRE", "PRE", "PRE"],
+            "tags": ["TEXTAREA", "INPUT", "SELECT", "BUTTON", "BUTTON", "PRE", "PRE", "PRE",
+                     "SELECT", "PRE"],
             "options": ["DES算法", "RC4算法"],
+            "languages": [["C", "c"], ["Python", "python"], ["JavaScript", "javascript"]],
             "buttons": ["加  密", "解  密"],
             "labels": ["待加密/解密文本", "输入密码：", "加密/解密 后文本", "加密/解密后带命令型",
-                       "加密/解密后不带命令型"],
+                       "加密/解密后不带命令型", "其他语言的解密表达式"],
         })
 
     def accessible(self, selector):
@@ -191,6 +206,7 @@ class PageTest(unittest.TestCase):
         finally:
             self.page.evaluate("document.getElementById('progress').hidden = true")
         self.assertEqual(self.accessible("#result-code"), ["textbox", "加密/解密后带命令型"])
+        self.assertEqual(self.accessible("#call-language"), ["combobox", "解密表达式的语言"])
         self.assertEqual(self.accessible("footer a"), ["link", "Lumaren"])
         # The window's link, opened apart from the page, which it cannot reach back into.
         link = self.page.evaluate("""(() => {
@@ -220,6 +236,48 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(decrypted["result-text"], crlf(without_spaces(text)))
                 self.assertEqual(decrypted, native("decrypt", encrypted["result-list"], password,
                                                    algorithm))
+
+    def test_expression_in_each_language_is_the_one_strcrypt_prints(self):
+        text, password = "隐藏 €1", 'q"\\密'
+        languages = ("c", "python", "javascript")
+
+        def shows_expression(language, algorithm):
+            self.page.wait_for(CALL_IDLE, f"the {language} expression")
+            expected = run_strcrypt(["encrypt", "--encoding", "UTF-8", "-f", language,
+                                     "-p", password, "-a", ALGORITHM_NAMES[algorithm]],
+                                    text.encode())
+            self.assertEqual(self.page.evaluate(copies(["result-call"])),
+                             {"result-call": expected})
+
+        for algorithm in (DES, RC4):
+            with self.subTest(algorithm=ALGORITHM_NAMES[algorithm]):
+                # The encryption's own expression is of the language already chosen.
+                self.encrypt(text, password, algorithm)
+                shows_expression(self.page.evaluate(
+                    "document.getElementById('call-language').value"), algorithm)
+                for language in languages:
+                    self.page.evaluate(CHOOSE_LANGUAGE % json.dumps(language))
+                    shows_expression(language, algorithm)
+                # Chosen while the encryption runs, the language is the one shown after it.
+                self.page.evaluate("document.getElementById('encrypt').click();" +
+                                   CHOOSE_LANGUAGE % json.dumps(languages[0]))
+                self.page.wait_for(IDLE, "the encryption")
+                shows_expression(languages[0], algorithm)
+        # A paste that cannot be read leaves the last encryption to express in another language.
+        self.page.evaluate("document.querySelector('details.pasted').open = true")
+        self.page.replace_text("pasted", "not a list")
+        self.page.click("decrypt-pasted")
+        self.page.wait_for("document.getElementById('pasted-error').textContent !== ''",
+                           "the error")
+        self.page.evaluate(CHOOSE_LANGUAGE % json.dumps(languages[1]))
+        shows_expression(languages[1], RC4)
+        # A decryption's result is no text to hide: no expression, and none made when another
+        # language is chosen.
+        self.press_button("decrypt")
+        for language in languages:
+            self.page.evaluate(CHOOSE_LANGUAGE % json.dumps(language))
+            self.assertTrue(self.page.evaluate(CALL_IDLE))
+            self.assertEqual(self.page.evaluate(copies(["result-call"])), {"result-call": ""})
 
     def test_character_outside_gbk_becomes_question_mark(self):
         # As the desktop's own conversion does for the window; strcrypt refuses such a text.
@@ -453,13 +511,13 @@ class PageTest(unittest.TestCase):
         expected = native("encrypt", crlf(text), "big", RC4)
         digests = page.evaluate(f"""(async () => {{
             const copied = {RESULTS};
-            return Promise.all(['text', 'list', 'code'].map(async (box) =>
+            return Promise.all({json.dumps(WINDOW_RESULTS)}.map(async (box) =>
                 [...new Uint8Array(await crypto.subtle.digest('SHA-256',
                     new TextEncoder().encode(copied[box])))]
                 .map((byte) => byte.toString(16).padStart(2, '0')).join('')));
         }})()""")
         self.assertEqual(digests, [hashlib.sha256(expected[box].encode()).hexdigest()
-                                   for box in ("result-text", "result-list", "result-code")])
+                                   for box in WINDOW_RESULTS])
         # Scrolled to its end once all its rows are found, the list shows its last entries.
         last_row = page.evaluate("""new Promise((done) => {
             const box = document.getElementById('result-list');
