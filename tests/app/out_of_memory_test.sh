@@ -31,7 +31,6 @@ head -c 1000000 /dev/zero | tr '\0' 'x' | fold -w 100 >"$work/paste"
 "${launcher[@]}" "$gui" &
 pid=$!
 window=
-find_window() { window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) && [[ -n $window ]]; }
 poll find_window || fail "no window appeared"
 # The program's own process: the launcher may run it as a child.
 program=$(xdotool getwindowpid "$window")

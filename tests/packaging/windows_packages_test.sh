@@ -39,7 +39,6 @@ window=
 start_window() {  # the window program at $1 runs and shows its window
   wine "$1" &
   window_pid=$!
-  find_window() { window=$(xdotool search --onlyvisible --name 'Lumaren' 2>/dev/null | head -n 1) && [[ -n $window ]]; }
   poll find_window || { kill "$window_pid"; fail "$1 showed no window"; }
 }
 close_window() {  # the running window closes with Esc, status 0
