@@ -30,6 +30,11 @@ CipherKind ChosenKind(const Options& options) {
   return options.algorithm == "rc4" ? kRc4Kind : kDesKind;
 }
 
+std::optional<CipherKind> KindChosenOutright(const Options& options) {
+  if (options.algorithm.empty()) return std::nullopt;
+  return ChosenKind(options);
+}
+
 void NoteGivenOptions(const CLI::App& command, const std::string& operand, Options& options) {
   options.command = command.get_name();
   options.operand_given = command.get_option(operand)->count() > 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/data_cipher.hpp"
@@ -32,6 +33,9 @@ struct Options {
 
 // The algorithm -a names: RC4 for "rc4", DES otherwise.
 CipherKind ChosenKind(const Options& options);
+// The algorithm -a names when it is given: for a list or code line it goes before the code
+// line's own.
+std::optional<CipherKind> KindChosenOutright(const Options& options);
 
 // The options both commands take: algorithm, password sources, output format and encoding.
 void AddCommonOptions(CLI::App& command, Options& options);

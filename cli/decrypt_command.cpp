@@ -49,8 +49,7 @@ ParsedResult ParseInput(const CommandContext& context) {
 int Finish(const CommandContext& context, const ByteString& result, bool had_data, CipherKind kind,
            const Text& password) {
   if (!SelectsRc4(kind) && had_data && result.IsEmpty()) {
-    throw Failure{kRejected,
-                  "decryption failed: wrong password, wrong algorithm, or not a DES ciphertext"};
+    throw Failure{kRejected, kDecryptionRefused};
   }
   PrintResult(context, result, kind, kDecryptCodeLineHead, password);
   return kSuccess;
@@ -79,8 +78,8 @@ int RunDecrypt(const CommandContext& context) {
                                    "with encrypt"};
   }
   if (options.each_line) return DecryptEachLine(context);
-  const CipherKind chosen_kind = ChosenKind(options);
   if (options.input_form == "raw") {
+    const CipherKind chosen_kind = ChosenKind(options);
     Bytes data = ReadCommandInput(options, context.in, "the input", kLargestByteString);
     if (data.size() > kLargestByteString) throw TooLarge("the input", kLargestByteString);
     const Text password = ChoosePassword(context, std::nullopt);
@@ -89,8 +88,7 @@ int RunDecrypt(const CommandContext& context) {
                   chosen_kind, password);
   }
   ParsedResult parsed = ParseInput(context);
-  const CipherKind kind = PastedKind(
-      parsed, options.algorithm.empty() ? std::nullopt : std::optional(chosen_kind), kDesKind);
+  const CipherKind kind = PastedKind(parsed, KindChosenOutright(options), kDesKind);
   const Text password = ChoosePassword(context, parsed.password);
   // In place as well: the bytes read from the list are the only copy held.
   const bool had_data = !parsed.data.IsEmpty();

@@ -9,6 +9,7 @@
 #include "cli/command_input.hpp"
 #include "cli/password_source.hpp"
 #include "cli/result_printer.hpp"
+#include "core/actions.hpp"
 #include "core/data_cipher.hpp"
 #include "core/result_formats.hpp"
 #include "core/result_reader.hpp"
@@ -123,16 +124,13 @@ int DecryptEachLine(const CommandContext& context) {
       throw Failure{kUsageError, LineNumbered(number, error->message)};
     }
     ParsedResult& result = std::get<ParsedResult>(parsed);
-    const CipherKind kind =
-        options.algorithm.empty() ? result.kind.value_or(kDesKind) : ChosenKind(options);
+    const CipherKind kind = PastedKind(result, KindChosenOutright(options), kDesKind);
     const Text& password =
         result.password && !command_first ? *result.password : command_password();
     const bool had_data = !result.data.IsEmpty();
     const ByteString plain = DecryptDataInPlace(std::move(result.data).Release(), password, kind);
     if (!SelectsRc4(kind) && had_data && plain.IsEmpty()) {
-      throw Failure{kRejected, LineNumbered(number,
-                                            "decryption failed: wrong password, wrong algorithm, "
-                                            "or not a DES ciphertext")};
+      throw Failure{kRejected, LineNumbered(number, kDecryptionRefused)};
     }
     PrintResultLine(context, plain, kind, kDecryptCodeLineHead, password);
   });

@@ -17,6 +17,10 @@ inline constexpr const char* kExitStatuses =
     "input or output that cannot be read or written; 3 out of memory. A reader that went away "
     "(a closed pipe) ends it by SIGPIPE, as it ends cat.";
 
+// Why DES decryption refused its input (kRejected): it gave nothing for data it was given.
+inline constexpr const char* kDecryptionRefused =
+    "decryption failed: wrong password, wrong algorithm, or not a DES ciphertext";
+
 // A failure that ends the run with one line on standard error and a status.
 struct Failure {
   ExitStatus status;

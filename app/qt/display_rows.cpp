@@ -87,8 +87,11 @@ bool DisplayRows::BeginsRow(QStringView text, qsizetype at) {
     }
     ++last;
   }
-  qreal advance = Advance(text, last);
-  if (last > at) advance = metrics_.horizontalAdvance(text.sliced(at, last + 1 - at).toString());
+  // Measuring the cluster's last character also notes how far its glyph reaches past it.
+  const qreal last_advance = Advance(text, last);
+  qreal advance = last == at
+                      ? last_advance
+                      : metrics_.horizontalAdvance(text.sliced(at, last + 1 - at).toString());
   advance += kerning;
   joined_after_ = last - at;
   // A glyph that reaches past its advance (a negative right bearing) must fit whole.

@@ -102,10 +102,9 @@ void InputBox::Insert(QTextCursor& cursor, const QString& incoming) {
   // becomes "?" in every program: here it is kept as the replacement character, which reads
   // the same.
   QString text = incoming;
-  for (QChar& c : text) {
-    if (c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1)) {
-      c = QChar::ReplacementCharacter;
-    }
+  for (const QChar kept_as_break :
+       {QChar(QChar::ParagraphSeparator), QChar(0xFDD0), QChar(0xFDD1)}) {
+    text.replace(kept_as_break, QChar::ReplacementCharacter);
   }
   cursor.beginEditBlock();
   cursor.removeSelectedText();
