@@ -16,6 +16,7 @@
 
 #include "app/program.hpp"
 #include "app/win32/input_box.hpp"
+#include "app/win32/clipboard.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/wide_text.hpp"
 #include "app/win32/win32_toolkit.hpp"
@@ -136,7 +137,7 @@ int main() {
       SetWindowTextW(input, L"");
       pastes.push_back(MillisecondsOf([&] { SendMessageW(input, WM_PASTE, 0, 0); }));
       cuts.push_back(
-          MillisecondsOf([&] { win32::CutIntoRows(input, line, win32::kLongestUncutLine); }));
+          MillisecondsOf([&] { win32::CutIntoRows(input, line); }));
     }
     std::printf(
         "%zu-character line pasted into the input box: WM_PASTE %.1f ms, of which cutting into "

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/character_steps.hpp"
+#include "app/edit_undo.hpp"
+#include "app/long_lines.hpp"
 #include "app/win32/clipboard.hpp"
 #include "app/win32/row_breaks.hpp"
 
@@ -14,22 +16,18 @@ namespace {
 
 constexpr wchar_t kInputState[] = L"StrcryptInputBox";
 
-// The last change of the control's text. The control's own undo puts back what it removed,
-// breaks of ours included; this is how they are told from line breaks the user typed.
-struct Change {
-  std::size_t at = 0;
-  std::size_t inserted = 0;  // length of what replaced `removed`
-  std::wstring removed;
-  std::vector<std::size_t> removed_breaks;  // positions in `removed`
-};
+// Units kept from around the selection before a key is handed to the control, for the undo step
+// of what the key deletes: Backspace and Delete take a character, a word key at most a row.
+constexpr std::size_t kKeptAroundSelection = 4096;
 
 struct InputState {
   WNDPROC original = nullptr;
-  std::wstring shown;               // the control's text, breaks of ours included
-  std::vector<std::size_t> breaks;  // ascending positions in `shown` of the breaks of ours
-  Change last;
+  LineCuts cuts{2};  // the box's own CR LF breaks in the control's text
+  EditUndo<std::wstring> undo;
   int cut_width = -1;
-  bool busy = false;  // inside one of our own calls of the control
+  bool busy = false;   // inside one of our own calls of the control
+  unsigned edits = 0;  // edits the box followed: a key the control answers by sending the box
+                       // a message of its own (Ctrl+V: WM_PASTE) is followed there
 };
 
 InputState* StateOf(HWND box) { return static_cast<InputState*>(GetPropW(box, kInputState)); }
@@ -38,12 +36,32 @@ LRESULT Original(const InputState& state, HWND box, UINT message, WPARAM wparam,
   return CallWindowProcW(state.original, box, message, wparam, lparam);
 }
 
-std::wstring ControlText(const InputState& state, HWND box) {
-  const auto length = static_cast<std::size_t>(Original(state, box, WM_GETTEXTLENGTH, 0, 0));
-  std::wstring text(length + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      Original(state, box, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()))));
-  return text;
+// The control's text, cuts included, read in place: a multi-line edit control hands out the
+// memory that holds it, so that no key needs a copy of a text of megabytes.
+class ShownText {
+ public:
+  ShownText(const InputState& state, HWND box)
+      : memory_(reinterpret_cast<HLOCAL>(Original(state, box, EM_GETHANDLE, 0, 0))),
+        units_(memory_ != nullptr ? static_cast<const wchar_t*>(LocalLock(memory_)) : nullptr),
+        size_(units_ != nullptr
+                  ? static_cast<std::size_t>(Original(state, box, WM_GETTEXTLENGTH, 0, 0))
+                  : 0) {}
+  ~ShownText() {
+    if (units_ != nullptr) LocalUnlock(memory_);
+  }
+  ShownText(const ShownText&) = delete;
+  ShownText& operator=(const ShownText&) = delete;
+
+  std::wstring_view View() const { return {units_ != nullptr ? units_ : L"", size_}; }
+
+ private:
+  HLOCAL memory_;
+  const wchar_t* units_;
+  std::size_t size_;
+};
+
+std::size_t ShownSize(const InputState& state, HWND box) {
+  return static_cast<std::size_t>(Original(state, box, WM_GETTEXTLENGTH, 0, 0));
 }
 
 std::pair<std::size_t, std::size_t> Selection(const InputState& state, HWND box) {
@@ -63,162 +81,186 @@ int FormatWidth(const InputState& state, HWND box) {
   return format.right - format.left;
 }
 
-// The control's text went from `state.shown` to `now`: [at, old_end) became [at, new_end),
-// which holds the breaks of ours `inserted` (positions in `now`).
-void Apply(InputState& state, std::wstring now, std::size_t at, std::size_t old_end,
-           std::size_t new_end, const std::vector<std::size_t>& inserted) {
-  Change change{at, new_end - at, state.shown.substr(at, old_end - at), {}};
-  std::vector<std::size_t> breaks;
-  breaks.reserve(state.breaks.size() + inserted.size());
-  for (const std::size_t place : state.breaks) {
-    if (place + 2 <= at) {
-      breaks.push_back(place);
-    } else if (place >= at && place + 2 <= old_end) {
-      change.removed_breaks.push_back(place - at);
-    }  // a break only partly replaced is gone
-  }
-  breaks.insert(breaks.end(), inserted.begin(), inserted.end());
-  for (const std::size_t place : state.breaks) {
-    if (place >= old_end) breaks.push_back(place - old_end + new_end);
-  }
-  state.breaks = std::move(breaks);
-  state.shown = std::move(now);
-  state.last = std::move(change);
+// The stored text from shown `from` to `to`: the control's text without the box's cuts.
+std::wstring StoredText(const InputState& state, HWND box, std::size_t from, std::size_t to) {
+  const ShownText shown(state, box);
+  std::wstring text;
+  text.reserve(to - from);
+  state.cuts.AppendWithoutCuts(shown.View(), from, std::min(to, shown.View().size()), text);
+  return text;
 }
 
-// Brings the breaks of ours up to date after the control changed its text by itself (typing,
-// deleting, undoing).
-void Follow(InputState& state, HWND box) {
-  std::wstring now = ControlText(state, box);
-  const std::wstring& old = state.shown;
-  const std::size_t shorter = std::min(old.size(), now.size());
-  std::size_t prefix = 0;
-  while (prefix < shorter && old[prefix] == now[prefix]) ++prefix;
-  std::size_t suffix = 0;
-  while (suffix < shorter - prefix &&
-         old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
-    ++suffix;
-  }
-  if (prefix == old.size() && prefix == now.size()) return;
-  const std::size_t old_end = old.size() - suffix;
-  const std::size_t new_end = now.size() - suffix;
-
-  // An undo of the last change: the text it removed is back in its place.
-  const Change& last = state.last;
-  const std::size_t back_end = last.at + last.removed.size();
-  if (last.at <= prefix && old_end <= last.at + last.inserted && new_end <= back_end &&
-      now.size() + last.inserted == old.size() + last.removed.size() &&
-      now.compare(last.at, last.removed.size(), last.removed) == 0) {
-    std::vector<std::size_t> restored;
-    for (const std::size_t place : last.removed_breaks) restored.push_back(last.at + place);
-    Apply(state, std::move(now), last.at, last.at + last.inserted, back_end, restored);
-    return;
-  }
-  Apply(state, std::move(now), prefix, old_end, new_end, {});
+// An edit control ends a line only at CR LF.
+std::size_t LongestLine(std::wstring_view text) {
+  return app::LongestLine(text.size(), [text](std::size_t at) {
+    const bool break_here = text[at] == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n';
+    return CharacterShape{break_here ? 2U : 1U, break_here};
+  });
 }
 
-bool HasLongLine(std::wstring_view text) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find(L"\r\n", start);
-    if ((end == std::wstring_view::npos ? text.size() : end) - start > kLongestUncutLine) {
-      return true;
-    }
-    if (end == std::wstring_view::npos) return false;
-    start = end + 2;
-  }
+using UndoStep = EditUndo<std::wstring>::Step;
+
+// Replaces the control's units [from, to) with `shown`, which holds cuts of the box's own at
+// `cuts` (places in `shown`); gives back the step that takes it back.
+UndoStep Replace(InputState& state, HWND box, std::size_t from, std::size_t to,
+                 const std::wstring& shown, std::vector<std::size_t> cuts) {
+  std::wstring removed(ShownText(state, box).View().substr(from, to - from));
+  Select(state, box, from, to);
+  Original(state, box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(shown.c_str()));
+  std::vector<std::size_t> removed_cuts = state.cuts.Replace(from, to, shown.size());
+  for (std::size_t& cut : cuts) cut += from;
+  state.cuts.Add(cuts);
+  ++state.edits;
+  return {from, shown.size(), std::move(removed), std::move(removed_cuts)};
 }
 
 // Puts `text` in place of the selection, as a paste does. When that makes a long line, the
-// whole row it lands in is cut anew, so the control never sees the long line.
+// whole paragraph of the control it lands in is cut anew, so the control never holds the line.
 void Insert(InputState& state, HWND box, std::wstring_view text) {
   const auto [from, to] = Selection(state, box);
-  std::size_t row_start = from;
-  while (row_start > 0 && state.shown[row_start - 1] != L'\n') --row_start;
-  std::size_t row_end = state.shown.find(L"\r\n", to);
-  if (row_end == std::wstring::npos) row_end = state.shown.size();
-  std::wstring row = state.shown.substr(row_start, from - row_start);
-  row.append(text);
-  const std::size_t caret_in_row = row.size();
-  row.append(state.shown, to, row_end - to);
-
-  if (!HasLongLine(row)) {
-    const std::wstring inserted(text);
-    Original(state, box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(inserted.c_str()));
-    Apply(state, ControlText(state, box), from, to, from + text.size(), {});
+  std::size_t row_start = 0;
+  std::wstring row;
+  std::size_t caret_in_row = 0;
+  std::size_t row_end = 0;
+  {
+    const ShownText shown(state, box);
+    const std::wstring_view all = shown.View();
+    const std::size_t before = all.rfind(L"\r\n", from >= 2 ? from - 2 : std::wstring_view::npos);
+    row_start = from >= 2 && before != std::wstring_view::npos ? before + 2 : 0;
+    row_end = std::min(all.find(L"\r\n", to), all.size());
+    row.reserve(row_end - row_start + text.size());
+    row.append(all.substr(row_start, from - row_start)).append(text);
+    caret_in_row = row.size();
+    row.append(all.substr(to, row_end - to));
+  }
+  if (LongestLine(row) <= kLongestUncutLine) {
+    state.undo.Record(Replace(state, box, from, to, std::wstring(text), {}));
     return;
   }
-  RowBreaks cut = CutIntoRows(box, row, kLongestUncutLine);
-  Select(state, box, row_start, row_end);
-  Original(state, box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(cut.shown.c_str()));
-  const std::size_t caret = row_start + ShownPosition(cut.breaks, caret_in_row);
-  for (std::size_t& place : cut.breaks) place += row_start;
-  Apply(state, ControlText(state, box), row_start, row_end, row_start + cut.shown.size(),
-        cut.breaks);
+  RowBreaks cut = CutIntoRows(box, row);
+  LineCuts in_row(2);
+  in_row.Assign(cut.breaks);
+  const std::size_t caret = row_start + in_row.Shown(caret_in_row);
+  state.undo.Record(Replace(state, box, row_start, row_end, cut.shown, std::move(cut.breaks)));
   Select(state, box, caret, caret);
   Original(state, box, EM_SCROLLCARET, 0, 0);
 }
 
 void ShowCut(InputState& state, HWND box, std::wstring_view text) {
-  RowBreaks cut = CutIntoRows(box, text, kLongestUncutLine);
+  RowBreaks cut = CutIntoRows(box, text);
   Original(state, box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(cut.shown.c_str()));
-  state.shown = std::move(cut.shown);
-  state.breaks = std::move(cut.breaks);
-  state.last = {};
+  state.cuts.Assign(std::move(cut.breaks));
+  state.undo.Clear();
   state.cut_width = FormatWidth(state, box);
+  ++state.edits;
 }
 
 // A new font or width moves the places where rows end: the long lines are cut anew.
 void CutAgain(InputState& state, HWND box, bool new_font) {
-  if (state.breaks.empty() || (!new_font && FormatWidth(state, box) == state.cut_width)) return;
+  if (state.cuts.Empty() || (!new_font && FormatWidth(state, box) == state.cut_width)) return;
   const auto [from, to] = Selection(state, box);
-  const std::size_t text_from = TextPosition(state.breaks, from);
-  const std::size_t text_to = TextPosition(state.breaks, to);
-  ShowCut(state, box, WithoutBreaks(state.shown, state.breaks, 0, state.shown.size()));
-  Select(state, box, ShownPosition(state.breaks, text_from), ShownPosition(state.breaks, text_to));
+  const std::size_t stored_from = state.cuts.Stored(from);
+  const std::size_t stored_to = state.cuts.Stored(to);
+  ShowCut(state, box, StoredText(state, box, 0, ShownSize(state, box)));
+  Select(state, box, state.cuts.Shown(stored_from), state.cuts.Shown(stored_to));
 }
 
-bool IsBreakAt(const InputState& state, std::size_t place) {
-  return std::binary_search(state.breaks.begin(), state.breaks.end(), place);
+// Takes back the last step, cuts included; the step then holds what the undo took, so that a
+// second undo puts it back, as the edit control's does.
+void Undo(InputState& state, HWND box) {
+  if (!state.undo.CanUndo()) return;
+  const UndoStep step = state.undo.Last();
+  state.undo.RecordUndone(
+      Replace(state, box, step.at, step.at + step.inserted, step.removed, step.removed_cuts));
+  Select(state, box, step.at, step.at + step.removed.size());
+  Original(state, box, EM_SCROLLCARET, 0, 0);
 }
 
-// Backspace at the start of a row of ours, or Delete at its end, takes the character beyond
-// the break with it, as at a row that the control wrapped.
-void WidenDeletionOverBreak(InputState& state, HWND box, bool backwards) {
+bool Pressed(int key) { return GetKeyState(key) < 0; }
+
+bool NoModifiers() { return !Pressed(VK_SHIFT) && !Pressed(VK_CONTROL) && !Pressed(VK_MENU); }
+
+// Backspace at the start of a row after a cut, or Delete at the end of one before it, takes the
+// character beyond the cut with it, as at a row that the control wrapped.
+void WidenDeletionOverCut(const InputState& state, HWND box, bool backward) {
   const auto [from, to] = Selection(state, box);
   if (from != to) return;
-  if (backwards && from >= 2 && IsBreakAt(state, from - 2)) {
-    Select(state, box, CharacterBefore(state.shown, from - 2), from);
-  } else if (!backwards && IsBreakAt(state, from) && from + 2 < state.shown.size()) {
-    Select(state, box, from, CharacterAfter(state.shown, from + 2));
+  const ShownText shown(state, box);
+  if (const auto taken = state.cuts.DeletionOverCut(shown.View(), from, backward)) {
+    Select(state, box, taken->first, taken->second);
   }
 }
 
-// Keys and the mouse never put an end of the selection between the CR and the LF of a line
-// break; a program can. An end inside a break of ours goes to the start of the row after it, so
-// that no edit there takes half of the break and leaves the other half as text.
-WPARAM OutsideBreaks(const InputState& state, WPARAM position) {
-  const bool inside = static_cast<int>(position) > 0 && IsBreakAt(state, position - 1);
-  return inside ? position + 1 : position;
+// Whether the control may change its text on `message` by itself: typing, deleting, composing.
+bool MayEdit(UINT message) {
+  switch (message) {
+    case WM_CHAR:
+    case WM_UNICHAR:
+    case WM_KEYDOWN:
+    case WM_CLEAR:
+    case WM_IME_CHAR:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+      return true;
+    default:
+      return false;
+  }
 }
 
-bool NoModifiers() {
-  return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+// Hands `message` to the control and follows what it changed. An edit the control makes by
+// itself replaces the selection: what it inserts ends at the caret, and the length tells how
+// much it removed. The units around the selection, kept before, give the undo step its text.
+LRESULT Follow(InputState& state, HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+  const auto [from, to] = Selection(state, box);
+  const std::size_t size_before = ShownSize(state, box);
+  std::size_t kept_from = 0;
+  std::wstring kept;
+  if (MayEdit(message)) {
+    const ShownText shown(state, box);
+    kept_from = from > kKeptAroundSelection ? from - kKeptAroundSelection : 0;
+    kept = shown.View().substr(kept_from, to + kKeptAroundSelection - kept_from);
+  }
+  const unsigned edits = state.edits;
+  Original(state, box, EM_SETMODIFY, FALSE, 0);
+  const LRESULT result = Original(state, box, message, wparam, lparam);
+  if (StateOf(box) != &state || state.edits != edits ||
+      Original(state, box, EM_GETMODIFY, 0, 0) == 0) {
+    return result;
+  }
+  ++state.edits;
+
+  const auto [caret_start, caret] = Selection(state, box);
+  const auto span = SpanOfEdit(from, caret_start, caret, size_before, ShownSize(state, box));
+  if (!span) {
+    state.undo.Clear();
+    return result;
+  }
+  std::vector<std::size_t> removed_cuts =
+      state.cuts.Replace(span->at, span->removed_end, span->inserted_end - span->at);
+  if (span->at >= kept_from && span->removed_end <= kept_from + kept.size()) {
+    state.undo.Record({span->at, span->inserted_end - span->at,
+                       kept.substr(span->at - kept_from, span->removed_end - span->at),
+                       std::move(removed_cuts)});
+  } else {
+    state.undo.Clear();
+  }
+  return result;
 }
 
 LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
   InputState* state = StateOf(box);
   if (state->busy) return Original(*state, box, message, wparam, lparam);
+  const bool read_only = (GetWindowLongPtrW(box, GWL_STYLE) & ES_READONLY) != 0;
   switch (message) {
     case WM_SETTEXT:
       ShowCut(*state, box,
               lparam == 0 ? std::wstring_view() : reinterpret_cast<const wchar_t*>(lparam));
       return TRUE;
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(state->shown.size() - 2 * state->breaks.size());
+      return static_cast<LRESULT>(ShownSize(*state, box) - 2 * state->cuts.Count());
     case WM_GETTEXT: {
       if (wparam == 0) return 0;
-      const std::wstring text = WithoutBreaks(state->shown, state->breaks, 0, state->shown.size());
+      const std::wstring text = StoredText(*state, box, 0, ShownSize(*state, box));
       const std::size_t count = std::min<std::size_t>(text.size(), wparam - 1);
       auto* target = reinterpret_cast<wchar_t*>(lparam);
       std::copy_n(text.data(), count, target);
@@ -228,13 +270,13 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
     case WM_COPY:
     case WM_CUT: {
       const auto [from, to] = Selection(*state, box);
-      if (from < to) CopyToClipboard(box, WithoutBreaks(state->shown, state->breaks, from, to));
-      if (message == WM_CUT) SendMessageW(box, WM_CLEAR, 0, 0);
+      if (from < to) CopyToClipboard(box, StoredText(*state, box, from, to));
+      if (message == WM_CUT && !read_only) SendMessageW(box, WM_CLEAR, 0, 0);
       return 0;
     }
     case WM_PASTE:
     case EM_REPLACESEL: {
-      if ((GetWindowLongPtrW(box, GWL_STYLE) & ES_READONLY) != 0) return 0;
+      if (read_only) return 0;
       const std::wstring text = message == WM_PASTE ? ClipboardText(box)
                                 : lparam == 0       ? std::wstring()
                                                     : reinterpret_cast<const wchar_t*>(lparam);
@@ -243,9 +285,21 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
       state->busy = false;
       return 0;
     }
+    case WM_UNDO:
+    case EM_UNDO:
+      if (read_only) return FALSE;
+      state->busy = true;
+      Undo(*state, box);
+      state->busy = false;
+      return TRUE;
+    case EM_CANUNDO:
+      return state->undo.CanUndo() ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+      state->undo.Clear();
+      return Original(*state, box, message, wparam, lparam);
     case EM_SETSEL:
-      return Original(*state, box, message, OutsideBreaks(*state, wparam),
-                      static_cast<LPARAM>(OutsideBreaks(*state, static_cast<WPARAM>(lparam))));
+      return Original(*state, box, message, state->cuts.OutsideCut(wparam),
+                      static_cast<LPARAM>(state->cuts.OutsideCut(static_cast<WPARAM>(lparam))));
     case WM_SETFONT:
     case WM_SIZE: {
       const LRESULT result = Original(*state, box, message, wparam, lparam);
@@ -264,18 +318,26 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
     default:
       break;
   }
+  // The control copies, cuts, pastes and undoes for some keys without a message of its own;
+  // those go through the box instead, which leaves its cuts out and puts them back.
+  if (message == WM_KEYDOWN && wparam == VK_INSERT && Pressed(VK_CONTROL)) {
+    return SendMessageW(box, WM_COPY, 0, 0);
+  }
+  if (message == WM_KEYDOWN && wparam == VK_INSERT && Pressed(VK_SHIFT)) {
+    return SendMessageW(box, WM_PASTE, 0, 0);
+  }
+  if (message == WM_KEYDOWN && wparam == VK_DELETE && Pressed(VK_SHIFT)) {
+    return SendMessageW(box, WM_CUT, 0, 0);
+  }
+  if (message == WM_SYSKEYDOWN && wparam == VK_BACK && Pressed(VK_MENU)) {
+    return SendMessageW(box, WM_UNDO, 0, 0);
+  }
   if (message == WM_CHAR && wparam == VK_BACK && NoModifiers()) {
-    WidenDeletionOverBreak(*state, box, true);
+    WidenDeletionOverCut(*state, box, true);
   } else if (message == WM_KEYDOWN && wparam == VK_DELETE && NoModifiers()) {
-    WidenDeletionOverBreak(*state, box, false);
+    WidenDeletionOverCut(*state, box, false);
   }
-  // Whatever else the control does by itself may change its text: the modified flag says so.
-  Original(*state, box, EM_SETMODIFY, FALSE, 0);
-  const LRESULT result = Original(*state, box, message, wparam, lparam);
-  if (StateOf(box) == state && Original(*state, box, EM_GETMODIFY, 0, 0) != 0) {
-    Follow(*state, box);
-  }
-  return result;
+  return Follow(*state, box, message, wparam, lparam);
 }
 
 }  // namespace
@@ -283,7 +345,6 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
 void MakeInputBox(HWND box) {
   auto* state = new InputState;
   state->original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_WNDPROC));
-  state->shown = ControlText(*state, box);
   SetPropW(box, kInputState, state);
   SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InputProcedure));
 }

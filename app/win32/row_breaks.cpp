@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/long_lines.hpp"
 #include "codec/utf16.hpp"
 
 namespace strcrypt::app::win32 {
@@ -34,7 +35,7 @@ std::size_t RowLength(std::wstring_view line, std::size_t fitting) {
   return blank == std::wstring_view::npos || blank == 0 ? fitting : blank + 1;
 }
 
-RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncut) {
+RowBreaks CutIntoRows(HWND box, std::wstring_view text) {
   RowBreaks cut;
   RECT format;
   SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
@@ -53,7 +54,7 @@ RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncu
     std::size_t end = text.find(L"\r\n", start);
     if (end == std::wstring_view::npos) end = text.size();
     std::wstring_view line = text.substr(start, end - start);
-    if (line.size() <= longest_uncut) {
+    if (line.size() <= kLongestUncutLine) {
       cut.shown.append(line);
     } else {
       while (!line.empty()) {
@@ -73,36 +74,6 @@ RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncu
   SelectObject(dc, old_font);
   ReleaseDC(box, dc);
   return cut;
-}
-
-std::size_t TextPosition(const std::vector<std::size_t>& breaks, std::size_t shown) {
-  const auto after = std::upper_bound(breaks.begin(), breaks.end(), shown);
-  const auto count = static_cast<std::size_t>(after - breaks.begin());
-  if (count > 0 && breaks[count - 1] + 2 > shown) return breaks[count - 1] - 2 * (count - 1);
-  return shown - 2 * count;
-}
-
-std::size_t ShownPosition(const std::vector<std::size_t>& breaks, std::size_t text) {
-  std::size_t shown = text;
-  for (const std::size_t at : breaks) {
-    if (at > shown) break;
-    shown += 2;
-  }
-  return shown;
-}
-
-std::wstring WithoutBreaks(std::wstring_view shown, const std::vector<std::size_t>& breaks,
-                           std::size_t from, std::size_t to) {
-  std::wstring text;
-  text.reserve(to - from);
-  std::size_t place = from;
-  for (auto at = std::lower_bound(breaks.begin(), breaks.end(), from);
-       at != breaks.end() && *at < to; ++at) {
-    text.append(shown.substr(place, *at - place));
-    place = std::min(*at + 2, to);
-  }
-  if (place < to) text.append(shown.substr(place, to - place));
-  return text;
 }
 
 }  // namespace strcrypt::app::win32

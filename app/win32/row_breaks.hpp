@@ -26,21 +26,7 @@ struct RowBreaks {
 std::size_t RowLength(std::wstring_view line, std::size_t fitting);
 
 // `text` as `box` shows it (its font, its format rectangle), each line longer than
-// `longest_uncut` characters cut into rows; shorter lines are left to the control's own wrap.
-RowBreaks CutIntoRows(HWND box, std::wstring_view text, std::size_t longest_uncut);
-
-// The position in the text of a position in the shown text; a position inside an added break
-// counts as the place of that break.
-std::size_t TextPosition(const std::vector<std::size_t>& breaks, std::size_t shown);
-// The position in the shown text of a position in the text; at a place where a break was added,
-// the start of the row after it.
-std::size_t ShownPosition(const std::vector<std::size_t>& breaks, std::size_t text);
-
-// The shown text from `from` to `to` without the added breaks.
-std::wstring WithoutBreaks(std::wstring_view shown, const std::vector<std::size_t>& breaks,
-                           std::size_t from, std::size_t to);
-
-// Puts `text` on the clipboard as Unicode text, as WM_COPY of an edit control does.
-void CopyToClipboard(HWND owner, std::wstring_view text);
+// kLongestUncutLine characters cut into rows; shorter lines are left to the control's own wrap.
+RowBreaks CutIntoRows(HWND box, std::wstring_view text);
 
 }  // namespace strcrypt::app::win32

@@ -464,7 +464,10 @@ enum class Edit {
   kDeleteAtRowEnd,
   kTypeOverSelectionAcrossRows,
   kCutAcrossRows,
-  kPasteAtRowStart
+  kPasteAtRowStart,
+  kShiftDeleteAcrossRows,  // the keys an edit control cuts, copies and pastes with by itself
+  kCtrlInsertThenShiftInsertAtRowStart,
+  kTypedOnAtRowStart,  // taken back as one step
 };
 
 TEST_F(Win32Window, ALongPastedLineIsShownInRowsAndReadsBackExactlyThroughEdits) {
@@ -494,6 +497,12 @@ TEST_F(Win32Window, ALongPastedLineIsShownInRowsAndReadsBackExactlyThroughEdits)
       {Edit::kCutAcrossRows, [](std::wstring t, std::size_t at) { return t.erase(at - 3, 6); }},
       {Edit::kPasteAtRowStart,
        [](std::wstring t, std::size_t at) { return t.insert(at, L"p\r\nq"); }},
+      {Edit::kShiftDeleteAcrossRows,
+       [](std::wstring t, std::size_t at) { return t.erase(at - 3, 6); }},
+      {Edit::kCtrlInsertThenShiftInsertAtRowStart,
+       [](std::wstring t, std::size_t at) { return t.insert(at, t.substr(at - 3, 6)); }},
+      {Edit::kTypedOnAtRowStart,
+       [](std::wstring t, std::size_t at) { return t.insert(at, L"abc"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.edit));
@@ -545,18 +554,34 @@ TEST_F(Win32Window, ALongPastedLineIsShownInRowsAndReadsBackExactlyThroughEdits)
         PutOnClipboard(shell.Window(), L"p\r\nq");
         SendMessageW(box, WM_PASTE, 0, 0);
         break;
+      case Edit::kShiftDeleteAcrossRows:
+        select(row - 5, row + 3);
+        Key(box, VK_DELETE, true);
+        EXPECT_EQ(ClipboardText(shell.Window()), line.substr(at - 3, 6));
+        break;
+      case Edit::kCtrlInsertThenShiftInsertAtRowStart:
+        select(row - 5, row + 3);
+        Key(box, VK_INSERT, false, true);
+        EXPECT_EQ(ClipboardText(shell.Window()), line.substr(at - 3, 6));
+        select(row, row);
+        Key(box, VK_INSERT, true);
+        break;
+      case Edit::kTypedOnAtRowStart:
+        select(row, row);
+        for (const wchar_t typed : {L'a', L'b', L'c'}) SendMessageW(box, WM_CHAR, typed, 1);
+        break;
     }
     const std::wstring edited = c.expected(line, at);
-    EXPECT_EQ(TextOf(box), edited);
+    EXPECT_TRUE(TextOf(box) == edited);
     EXPECT_EQ(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(edited.size()));
     SendMessageW(box, WM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(box), line) << "undone";
+    EXPECT_TRUE(TextOf(box) == line) << "undone";
     SendMessageW(box, WM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(box), edited) << "redone";
+    EXPECT_TRUE(TextOf(box) == edited) << "redone";
     // Copied whole, and read as GBK with the characters GBK lacks as "?".
     SendMessageW(box, EM_SETSEL, 0, -1);
     SendMessageW(box, WM_COPY, 0, 0);
-    EXPECT_EQ(ClipboardText(shell.Window()), edited);
+    EXPECT_TRUE(ClipboardText(shell.Window()) == edited);
   }
 }
 
