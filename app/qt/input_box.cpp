@@ -8,6 +8,7 @@
 #include <QTextOption>
 #include <algorithm>
 
+#include "app/long_lines.hpp"
 #include "app/qt/display_rows.hpp"
 
 namespace strcrypt::app::qt {
@@ -17,16 +18,14 @@ namespace {
 constexpr int kContinuesLineProperty = QTextFormat::UserProperty + 1;
 
 qsizetype LongestLine(QStringView text) {
-  qsizetype longest = 0;
-  qsizetype start = 0;
-  for (qsizetype place = 0; place <= text.size(); ++place) {
-    if (place == text.size() || BreaksLine(text[place])) {
-      longest = std::max(longest, place - start);
-      start = place + 1;
-    }
-  }
-  return longest;
+  return static_cast<qsizetype>(
+      app::LongestLine(static_cast<std::size_t>(text.size()), [text](std::size_t at) {
+        return CharacterShape{1, BreaksLine(text[static_cast<qsizetype>(at)])};
+      }));
 }
+
+// A line longer than this is cut; a box that holds one wraps anywhere.
+constexpr auto kLongestUncut = static_cast<qsizetype>(kLongestUncutLine);
 
 }  // namespace
 
@@ -111,7 +110,7 @@ void InputBox::Insert(QTextCursor& cursor, const QString& incoming) {
   PastCut(cursor);
   // The inserted text joins the line the caret is in, whose paragraph begins a row.
   const QString before = cursor.block().text().left(cursor.positionInBlock());
-  const bool cut = LongestLine(text) + cursor.block().length() > kLongestWordWrappedLine;
+  const bool cut = LongestLine(text) + cursor.block().length() > kLongestUncut;
   if (cut) setWordWrapMode(QTextOption::WrapAnywhere);
   DisplayRows rows(*this);
   int rows_in_paragraph = 0;
@@ -243,10 +242,10 @@ void InputBox::WrapForWholeText() {
   // A whole document shorter than the limit cannot hold a longer line; longer documents are
   // only scanned paragraph by paragraph, without touching their text.
   bool anywhere = false;
-  if (document()->characterCount() > kLongestWordWrappedLine) {
+  if (document()->characterCount() > kLongestUncut) {
     for (QTextBlock block = document()->begin(); block.isValid() && !anywhere;
          block = block.next()) {
-      anywhere = block.length() > kLongestWordWrappedLine || ContinuesLine(block);
+      anywhere = block.length() > kLongestUncut || ContinuesLine(block);
     }
   }
   const auto wanted =

@@ -11,18 +11,16 @@ namespace strcrypt::app::qt {
 // The editable multi-line box. Qt lays out and wraps a paragraph as a whole, in time that
 // grows with its length or, at word boundaries without a break opportunity (a pasted byte
 // list, a long token), with its square: a 4 MB one-line paste kept the window busy for
-// seconds. A line longer than kLongestWordWrappedLine that comes in by a paste or a write is
-// cut into paragraphs of whole display rows (DisplayRows); the paragraph after such a cut
-// is marked as continuing the line, and the box reads and copies the text without the cut.
-// A box that holds such a line wraps anywhere, which Qt does in linear time; ordinary text
-// keeps wrapping at word boundaries. Wrapping stays a matter of display only.
+// seconds. A line longer than kLongestUncutLine (long_lines.hpp) that comes in by a paste or a
+// write is cut into paragraphs of whole display rows (DisplayRows); the paragraph after such a
+// cut is marked as continuing the line, and the box reads and copies the text without the cut.
+// The mark is a property of the paragraph, so that Qt's own undo and redo carry it along with
+// the paragraph. A box that holds such a line wraps anywhere, which Qt does in linear time;
+// ordinary text keeps wrapping at word boundaries. Wrapping stays a matter of display only.
 class InputBox : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  // Longest line still wrapped at word boundaries: about 10 ms of layout.
-  static constexpr qsizetype kLongestWordWrappedLine = 10000;
-
   explicit InputBox(QWidget* parent);
 
   void SetText(const QString& text);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/qt/gbk_text.hpp"
+#include "app/long_lines.hpp"
 #include "codec/gbk_table.hpp"
 
 namespace strcrypt::app::qt {
@@ -17,18 +18,15 @@ namespace {
 // the window answers between turns.
 constexpr qint64 kTurnMs = 15;
 
-// Lines up to this many bytes are left to Qt's own wrapping, which also breaks at word ends.
-constexpr std::size_t kLongLine = 2048;
-
-std::size_t LongestLine(std::string_view text) {
-  std::size_t longest = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    longest = std::max(longest, end - start);
-    start = end + 1;
-  }
-  return longest;
+// Whether a line of `gbk` is too long to leave to Qt's own layout, counted in characters, as
+// the document will hold them: a carriage return of its own ends a line there too.
+bool HasLongLine(std::string_view gbk) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(gbk.data());
+  const std::size_t size = gbk.size();
+  return LongestLine(size, [bytes, size](std::size_t at) {
+           const bool pair = IsGbkLead(bytes[at]) && at + 1 < size && IsGbkTrail(bytes[at + 1]);
+           return CharacterShape{pair ? 2U : 1U, bytes[at] == '\n' || bytes[at] == '\r'};
+         }) > kLongestUncutLine;
 }
 
 // Where the piece of `gbk` that starts at `from` ends, about `wanted` bytes on: after a whole
@@ -55,10 +53,10 @@ void ResultBox::SetText(const strcrypt::Text& text) {
   filling_.stop();
   text_ = text;
   shown_ = 0;
-  inserted_breaks_.clear();
+  cuts_.Clear();
   rows_in_paragraph_ = 0;
   rows_.reset();
-  if (LongestLine(text_.View()) > kLongLine) rows_.emplace(*this);
+  if (HasLongLine(text_.View())) rows_.emplace(*this);
   setWordWrapMode(rows_ ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
   setPlainText(QString());
   // The first piece at once, so that the box shows the start of its text when the action
@@ -89,37 +87,32 @@ void ResultBox::ShowNextPiece() {
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
   if (rows_) {
-    const int base = cursor.position();
+    const auto base = static_cast<std::size_t>(cursor.position());
+    std::vector<std::size_t> cuts;
     QString piece;
     piece.reserve(text.size() + text.size() / 512 + 1);
     for (qsizetype i = 0; i < text.size(); ++i) {
       const QChar c = text[i];
       if (BreaksLine(c)) rows_in_paragraph_ = 0;
       if (rows_->BeginsRow(text, i) && ++rows_in_paragraph_ % kRowsPerParagraph == 0) {
-        inserted_breaks_.push_back(base + static_cast<int>(piece.size()));
+        cuts.push_back(base + static_cast<std::size_t>(piece.size()));
         piece += u'\n';
       }
       piece += c;
     }
     cursor.insertText(piece);
+    cuts_.Add(cuts);
   } else {
     cursor.insertText(text);
   }
   shown_ = end;
 }
 
-qsizetype ResultBox::TextPosition(int displayed_position) const {
-  const auto before =
-      std::lower_bound(inserted_breaks_.begin(), inserted_breaks_.end(), displayed_position) -
-      inserted_breaks_.begin();
-  return displayed_position - before;
-}
-
 QMimeData* ResultBox::createMimeDataFromSelection() const {
   const QTextCursor cursor = textCursor();
   const QString text = FromGbk(text_.View());
-  const qsizetype from = TextPosition(cursor.selectionStart());
-  qsizetype to = TextPosition(cursor.selectionEnd());
+  const auto from = static_cast<qsizetype>(cuts_.Stored(static_cast<std::size_t>(cursor.selectionStart())));
+  auto to = static_cast<qsizetype>(cuts_.Stored(static_cast<std::size_t>(cursor.selectionEnd())));
   // A selection that reaches the end of a box still filling (Select All, or a drag to the
   // bottom) takes the text to its end, as the box will show it in a moment.
   if (!IsFilled() && cursor.selectionEnd() == document()->characterCount() - 1) {

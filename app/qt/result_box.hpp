@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <cstddef>
 #include <optional>
-#include <vector>
 
+#include "app/long_lines.hpp"
 #include "app/qt/display_rows.hpp"
 #include "core/values.hpp"
 
@@ -36,13 +36,12 @@ class ResultBox : public QPlainTextEdit {
  private:
   void ShowNextPiece();
   void FillForAWhile();
-  qsizetype TextPosition(int displayed_position) const;
 
   strcrypt::Text text_;
   std::size_t shown_ = 0;            // bytes of text_ in the document
   std::optional<DisplayRows> rows_;  // set while a long line is being cut
   int rows_in_paragraph_ = 0;
-  std::vector<int> inserted_breaks_;  // displayed positions of the breaks this box added
+  LineCuts cuts_{1};  // the paragraph breaks this box added
   QTimer filling_;
 };
 
