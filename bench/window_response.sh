@@ -6,8 +6,9 @@
 # falls on both; prints the median of RUNS rounds of each.
 #
 # Usage: window_response.sh QT_GUI WIN32_GUI_EXE WINDOW_PROBE [RUNS]
-# STRCRYPT_BENCH_CASES (e.g. "encrypt:4194304 paste:4194304") and STRCRYPT_BENCH_WINDOWS ("qt")
-# choose what runs. Brings up its own X server when DISPLAY is unset.
+# STRCRYPT_BENCH_CASES (e.g. "encrypt:4194304 paste:4194304 key:4194304") and
+# STRCRYPT_BENCH_WINDOWS ("qt") choose what runs. "paste" pastes one line of that size, "lines"
+# as many lines of 64 characters, "key" times one letter typed at the end of a pasted line. Brings up its own X server when DISPLAY is unset.
 set -euo pipefail
 source "$(dirname "$0")/../tests/support/script_helpers.sh"
 if [[ -z ${DISPLAY:-} ]]; then
@@ -86,11 +87,20 @@ sys.stdout.write((line * ($1 // len(line) + 1))[:$1])"
 measure() {  # KIND CASE SIZE -> appends "CASE KIND shown_ms unanswered_ms" to the results
   local kind=$1 case=$2 size=$3 figures
   start_window "$kind"
-  if [[ $case == paste ]]; then
-    one_line "$size" | xclip -selection clipboard >/dev/null 2>&1
+  if [[ $case == paste || $case == lines ]]; then
+    if [[ $case == paste ]]; then one_line "$size"; else many_lines "$size"; fi |
+      xclip -selection clipboard >/dev/null 2>&1
     $(click_at 108 104)
     sleep 0.3
     figures=$("$probe" "$window" "$timeout_s" "$(box 8 32)" -- xdotool key ctrl+v) || true
+  elif [[ $case == key ]]; then
+    one_line "$size" | xclip -selection clipboard >/dev/null 2>&1
+    $(click_at 108 104)
+    sleep 0.3
+    "$probe" "$window" "$timeout_s" "$(box 8 32)" -- xdotool key ctrl+v >/dev/null || true
+    xdotool key ctrl+End
+    sleep 1
+    figures=$("$probe" "$window" "$timeout_s" "$(box 8 32)" -- xdotool key x) || true
   else
     many_lines "$size" | xclip -selection clipboard >/dev/null 2>&1
     $(click_at 108 104)

@@ -1,6 +1,8 @@
 #include "app/win32/input_box.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "app/long_lines.hpp"
 #include "app/win32/clipboard.hpp"
 #include "app/win32/row_breaks.hpp"
+#include "codec/utf16.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -20,6 +23,24 @@ constexpr wchar_t kInputState[] = L"StrcryptInputBox";
 // of what the key deletes: Backspace and Delete take a character, a word key at most a row.
 constexpr std::size_t kKeptAroundSelection = 4096;
 
+// A paste larger than this goes in pieces of about this size: some 60 lines of 64 characters,
+// which Wine's edit control lays out in some 20 ms; a turn of the message loop puts in pieces
+// for kPasteTurn at most.
+constexpr std::size_t kPieceUnits = 4096;
+constexpr auto kPasteTurn = std::chrono::milliseconds(25);
+constexpr UINT_PTR kPasteTimer = 0x5354;
+
+using UndoStep = EditUndo<std::wstring>::Step;
+
+// A paste that goes in a piece at a time.
+struct PendingPaste {
+  std::wstring text;
+  std::size_t done = 0;  // units of `text` in the control
+  std::size_t at = 0;    // shown position where the rest goes
+  UndoStep step;         // takes the whole paste back; its inserted length is known at the end
+  std::size_t size_before = 0;  // of the control's text, before the paste
+};
+
 struct InputState {
   WNDPROC original = nullptr;
   LineCuts cuts{2};  // the box's own CR LF breaks in the control's text
@@ -28,6 +49,7 @@ struct InputState {
   bool busy = false;   // inside one of our own calls of the control
   unsigned edits = 0;  // edits the box followed: a key the control answers by sending the box
                        // a message of its own (Ctrl+V: WM_PASTE) is followed there
+  std::optional<PendingPaste> paste;
 };
 
 InputState* StateOf(HWND box) { return static_cast<InputState*>(GetPropW(box, kInputState)); }
@@ -98,8 +120,6 @@ std::size_t LongestLine(std::wstring_view text) {
   });
 }
 
-using UndoStep = EditUndo<std::wstring>::Step;
-
 // Replaces the control's units [from, to) with `shown`, which holds cuts of the box's own at
 // `cuts` (places in `shown`); gives back the step that takes it back.
 UndoStep Replace(InputState& state, HWND box, std::size_t from, std::size_t to,
@@ -114,10 +134,17 @@ UndoStep Replace(InputState& state, HWND box, std::size_t from, std::size_t to,
   return {from, shown.size(), std::move(removed), std::move(removed_cuts)};
 }
 
-// Puts `text` in place of the selection, as a paste does. When that makes a long line, the
-// whole paragraph of the control it lands in is cut anew, so the control never holds the line.
-void Insert(InputState& state, HWND box, std::wstring_view text) {
-  const auto [from, to] = Selection(state, box);
+// Text put into the control, and the step that takes it back.
+struct Put {
+  UndoStep step;
+  std::size_t end;  // shown position after it
+};
+
+// Puts `text` in place of the control's units [from, to). When that makes a long line, or
+// `whole_paragraph` asks for it, the whole paragraph of the control it lands in is cut anew, so
+// that the control never holds a long line.
+Put PutText(InputState& state, HWND box, std::size_t from, std::size_t to, std::wstring_view text,
+            bool whole_paragraph) {
   std::size_t row_start = 0;
   std::wstring row;
   std::size_t caret_in_row = 0;
@@ -133,17 +160,104 @@ void Insert(InputState& state, HWND box, std::wstring_view text) {
     caret_in_row = row.size();
     row.append(all.substr(to, row_end - to));
   }
-  if (LongestLine(row) <= kLongestUncutLine) {
-    state.undo.Record(Replace(state, box, from, to, std::wstring(text), {}));
-    return;
+  if (!whole_paragraph && LongestLine(row) <= kLongestUncutLine) {
+    return {Replace(state, box, from, to, std::wstring(text), {}), from + text.size()};
   }
   RowBreaks cut = CutIntoRows(box, row);
   LineCuts in_row(2);
   in_row.Assign(cut.breaks);
-  const std::size_t caret = row_start + in_row.Shown(caret_in_row);
-  state.undo.Record(Replace(state, box, row_start, row_end, cut.shown, std::move(cut.breaks)));
-  Select(state, box, caret, caret);
+  const std::size_t end = row_start + in_row.Shown(caret_in_row);
+  return {Replace(state, box, row_start, row_end, cut.shown, std::move(cut.breaks)), end};
+}
+
+// Where the piece of a paste that starts at `from` ends: after the last line break in its
+// second half, else where it is full, never inside a line break or a surrogate pair.
+std::size_t PieceEnd(std::wstring_view text, std::size_t from) {
+  std::size_t end = std::min(text.size(), from + kPieceUnits);
+  if (end == text.size()) return end;
+  const std::size_t line_end = text.substr(0, end).rfind(L"\r\n");
+  if (line_end != std::wstring_view::npos && line_end + 2 > from + kPieceUnits / 2) {
+    return line_end + 2;
+  }
+  if (IsLowSurrogate(text[end]) || (text[end - 1] == L'\r' && text[end] == L'\n')) --end;
+  return end;
+}
+
+// Puts the next piece of the paste in, at the place where the paste goes on. The user's
+// selection and view stay where they were, unless the caret stands where the paste goes on:
+// then it follows, as it would after a paste made at once, and the view with it.
+void PutNextPiece(InputState& state, HWND box) {
+  PendingPaste& paste = *state.paste;
+  const auto [from, to] = Selection(state, box);
+  const bool follows = from == to && from == paste.at;
+  const std::size_t stored_at = state.cuts.Stored(paste.at);
+  const std::size_t stored_from = state.cuts.Stored(from);
+  const std::size_t stored_to = state.cuts.Stored(to);
+  const LRESULT first_row = Original(state, box, EM_GETFIRSTVISIBLELINE, 0, 0);
+
+  const std::size_t end = PieceEnd(paste.text, paste.done);
+  const std::size_t added = end - paste.done;
+  paste.at = PutText(state, box, paste.at, paste.at,
+                     std::wstring_view(paste.text).substr(paste.done, added), true)
+                 .end;
+  paste.done = end;
+
+  // A selection that reaches the place grows with the paste (Ctrl+A meanwhile takes it all).
+  const auto moved = [&](std::size_t stored) {
+    return state.cuts.Shown(stored >= stored_at ? stored + added : stored);
+  };
+  Select(state, box, moved(stored_from), moved(stored_to));
+  if (!follows) {
+    Original(state, box, EM_LINESCROLL, 0,
+             first_row - Original(state, box, EM_GETFIRSTVISIBLELINE, 0, 0));
+  }
+  if (paste.done < paste.text.size()) return;
+  // Everything from where the first piece's paragraph began changed, and nothing after it.
+  paste.step.inserted = paste.step.removed.size() + ShownSize(state, box) - paste.size_before;
+  state.undo.Record(std::move(paste.step));
+  state.paste.reset();
+  KillTimer(box, kPasteTimer);
+  if (follows) Original(state, box, EM_SCROLLCARET, 0, 0);
+}
+
+// Puts what is left of a paste in at once, before an edit or a copy that must see all of it.
+void FinishPaste(InputState& state, HWND box) {
+  const bool busy = std::exchange(state.busy, true);
+  while (state.paste) PutNextPiece(state, box);
+  state.busy = busy;
+}
+
+// Puts `text` in place of the selection, as a paste does. A text larger than a piece goes in a
+// piece at a time from the message loop, the window answering between pieces; what the box
+// reads meanwhile is the whole text, the rest of the paste included.
+void Insert(InputState& state, HWND box, std::wstring_view text) {
+  FinishPaste(state, box);
+  const auto [from, to] = Selection(state, box);
+  if (text.size() <= kPieceUnits) {
+    Put put = PutText(state, box, from, to, text, false);
+    state.undo.Record(std::move(put.step));
+    Select(state, box, put.end, put.end);
+    Original(state, box, EM_SCROLLCARET, 0, 0);
+    return;
+  }
+  const std::size_t size_before = ShownSize(state, box);
+  const std::size_t first = PieceEnd(text, 0);
+  Put put = PutText(state, box, from, to, text.substr(0, first), true);
+  state.paste = PendingPaste{std::wstring(text), first, put.end, std::move(put.step), size_before};
+  Select(state, box, put.end, put.end);
   Original(state, box, EM_SCROLLCARET, 0, 0);
+  SetTimer(box, kPasteTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+// The text as the user sees it: the control's without the box's cuts, and the rest of a paste
+// still going in.
+std::wstring WholeText(const InputState& state, HWND box) {
+  std::wstring text = StoredText(state, box, 0, ShownSize(state, box));
+  if (state.paste) {
+    const PendingPaste& paste = *state.paste;
+    text.insert(state.cuts.Stored(paste.at), paste.text, paste.done);
+  }
+  return text;
 }
 
 void ShowCut(InputState& state, HWND box, std::wstring_view text) {
@@ -192,11 +306,12 @@ void WidenDeletionOverCut(const InputState& state, HWND box, bool backward) {
 }
 
 // Whether the control may change its text on `message` by itself: typing, deleting, composing.
-bool MayEdit(UINT message) {
+bool MayEdit(UINT message, WPARAM wparam) {
   switch (message) {
+    case WM_KEYDOWN:
+      return wparam == VK_DELETE;
     case WM_CHAR:
     case WM_UNICHAR:
-    case WM_KEYDOWN:
     case WM_CLEAR:
     case WM_IME_CHAR:
     case WM_IME_COMPOSITION:
@@ -211,11 +326,12 @@ bool MayEdit(UINT message) {
 // itself replaces the selection: what it inserts ends at the caret, and the length tells how
 // much it removed. The units around the selection, kept before, give the undo step its text.
 LRESULT Follow(InputState& state, HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (MayEdit(message, wparam)) FinishPaste(state, box);
   const auto [from, to] = Selection(state, box);
   const std::size_t size_before = ShownSize(state, box);
   std::size_t kept_from = 0;
   std::wstring kept;
-  if (MayEdit(message)) {
+  if (MayEdit(message, wparam)) {
     const ShownText shown(state, box);
     kept_from = from > kKeptAroundSelection ? from - kKeptAroundSelection : 0;
     kept = shown.View().substr(kept_from, to + kKeptAroundSelection - kept_from);
@@ -253,14 +369,18 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
   const bool read_only = (GetWindowLongPtrW(box, GWL_STYLE) & ES_READONLY) != 0;
   switch (message) {
     case WM_SETTEXT:
+      state->paste.reset();
+      KillTimer(box, kPasteTimer);
       ShowCut(*state, box,
               lparam == 0 ? std::wstring_view() : reinterpret_cast<const wchar_t*>(lparam));
       return TRUE;
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(ShownSize(*state, box) - 2 * state->cuts.Count());
+      return static_cast<LRESULT>(
+          ShownSize(*state, box) - 2 * state->cuts.Count() +
+          (state->paste ? state->paste->text.size() - state->paste->done : 0));
     case WM_GETTEXT: {
       if (wparam == 0) return 0;
-      const std::wstring text = StoredText(*state, box, 0, ShownSize(*state, box));
+      const std::wstring text = WholeText(*state, box);
       const std::size_t count = std::min<std::size_t>(text.size(), wparam - 1);
       auto* target = reinterpret_cast<wchar_t*>(lparam);
       std::copy_n(text.data(), count, target);
@@ -269,6 +389,7 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
     }
     case WM_COPY:
     case WM_CUT: {
+      FinishPaste(*state, box);
       const auto [from, to] = Selection(*state, box);
       if (from < to) CopyToClipboard(box, StoredText(*state, box, from, to));
       if (message == WM_CUT && !read_only) SendMessageW(box, WM_CLEAR, 0, 0);
@@ -289,11 +410,23 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
     case EM_UNDO:
       if (read_only) return FALSE;
       state->busy = true;
+      FinishPaste(*state, box);
       Undo(*state, box);
       state->busy = false;
       return TRUE;
     case EM_CANUNDO:
-      return state->undo.CanUndo() ? TRUE : FALSE;
+      return state->undo.CanUndo() || state->paste ? TRUE : FALSE;
+    case WM_TIMER:
+      if (wparam != kPasteTimer) break;
+      if (state->paste) {
+        state->busy = true;
+        const auto turn = std::chrono::steady_clock::now();
+        do {
+          PutNextPiece(*state, box);
+        } while (state->paste && std::chrono::steady_clock::now() - turn < kPasteTurn);
+        state->busy = false;
+      }
+      return 0;
     case EM_EMPTYUNDOBUFFER:
       state->undo.Clear();
       return Original(*state, box, message, wparam, lparam);
@@ -304,6 +437,7 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
     case WM_SIZE: {
       const LRESULT result = Original(*state, box, message, wparam, lparam);
       state->busy = true;
+      FinishPaste(*state, box);
       CutAgain(*state, box, message == WM_SETFONT);
       state->busy = false;
       return result;

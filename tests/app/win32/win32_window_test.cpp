@@ -585,6 +585,63 @@ TEST_F(Win32Window, ALongPastedLineIsShownInRowsAndReadsBackExactlyThroughEdits)
   }
 }
 
+// A paste too large to lay out at once goes into the control a piece at a time from the message
+// loop. Meanwhile the box reads whole, an edit finishes the paste first, the user's caret and
+// view stay where the user put them, and one undo takes the whole paste back.
+TEST_F(Win32Window, ALargePasteGoesInPieceByPieceAndReadsWholeMeanwhile) {
+  HWND box = Control("编辑框1");
+  std::wstring lines;
+  for (int i = 0; lines.size() < 200000; ++i) lines += L"line " + std::to_wstring(i) + L"\r\n";
+  const auto line_count = static_cast<LRESULT>(std::count(lines.begin(), lines.end(), L'\n'));
+  const std::wstring before = L"start\r\nend";
+  const std::wstring pasted = L"start\r\n" + lines + L"end";
+  const auto paste = [&] {
+    SetWindowTextW(box, before.c_str());
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 7, 7);
+    PutOnClipboard(shell.Window(), lines);
+    SendMessageW(box, WM_PASTE, 0, 0);
+  };
+
+  paste();
+  EXPECT_TRUE(TextOf(box) == pasted);
+  EXPECT_LT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), line_count / 4) << "not all at once";
+  SendMessageW(box, EM_SETSEL, 2, 2);  // the user goes back to the start
+  for (int turn = 0; turn < 60000 && SendMessageW(box, EM_GETLINECOUNT, 0, 0) < line_count + 2;
+       ++turn) {
+    Pump();
+    Sleep(1);
+  }
+  ASSERT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), line_count + 2);
+  DWORD from = 0;
+  DWORD to = 0;
+  SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 2U);
+  EXPECT_EQ(to, 2U);
+  EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_TRUE(TextOf(box) == pasted);
+  SendMessageW(box, WM_UNDO, 0, 0);
+  EXPECT_TRUE(TextOf(box) == before) << "one undo for the whole paste";
+
+  // A key typed while the paste goes in lands after all of it, where the caret follows it.
+  paste();
+  SendMessageW(box, WM_CHAR, L'X', 1);
+  EXPECT_TRUE(TextOf(box) == L"start\r\n" + lines + L"Xend");
+  EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), line_count + 2);
+
+  // A long line pasted in pieces is cut into the rows it gets when written at once.
+  const std::wstring line = LongPastedLine();
+  SetWindowTextW(box, line.c_str());
+  const LRESULT rows_at_once = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  SetWindowTextW(box, L"");
+  PutOnClipboard(shell.Window(), line);
+  SendMessageW(box, WM_PASTE, 0, 0);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  SendMessageW(box, WM_COPY, 0, 0);  // a copy takes the whole paste
+  EXPECT_TRUE(ClipboardText(shell.Window()) == line);
+  EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), rows_at_once);
+}
+
 // A program (a screen reader, an input method) may set the selection between the CR and the LF
 // of a break the box added; what is typed or pasted there must not leave half of it as text.
 TEST_F(Win32Window, AnEditFromInsideABreakOfTheBoxsOwnLeavesNoHalfOfIt) {
