@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,12 @@ struct EditedSpan {
 std::optional<EditedSpan> SpanOfEdit(std::size_t selection_start, std::size_t caret_start,
                                      std::size_t caret, std::size_t size_before,
                                      std::size_t size_after);
+
+// A box given a text of megabytes shows it a piece at a time, from the event loop, so that the
+// window answers meanwhile. Where the piece of `gbk` that starts at `from` ends, about `wanted`
+// bytes on: after a whole character, so that every piece decodes to what the whole text does,
+// and never between the CR and the LF of a line break.
+std::size_t GbkPieceEnd(std::string_view gbk, std::size_t from, std::size_t wanted);
 
 // The places of a box's own breaks in the text its control holds. Each takes `Width()` units
 // there: 2 for an edit control's CR LF, 1 for a paragraph break. A cut stands where a row ends,

@@ -1,22 +1,25 @@
 // EncryptAction on the shown window for 100 KB and 1 MB of input: with the real ProcessEvents
 // (once per byte of the result) and, for comparison, with one that does nothing. All three
 // boxes are written both ways. Prints the median of three runs of each. Not a test: the figures
-// depend on the machine (and on Wine, where it usually runs). Then the time a result box takes
-// to be given the byte list of 1 MB of data (WM_SETTEXT), and the input box a pasted line of
-// 100 KB and 1 MB (WM_PASTE), with the part of it spent cutting the line into rows; medians of
+// depend on the machine (and on Wine, where it usually runs); with the time each read and write
+// of a box took. Then the time a result box takes to be given the byte list of 1 MB of data
+// (WM_SETTEXT), and the input box a pasted line of 100 KB and 1 MB (WM_PASTE, which returns once
+// the first piece is in), beside the time cutting the whole line into rows takes; medians of
 // three.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "app/program.hpp"
-#include "app/win32/input_box.hpp"
 #include "app/win32/clipboard.hpp"
+#include "app/win32/input_box.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "app/win32/wide_text.hpp"
 #include "app/win32/win32_toolkit.hpp"
@@ -40,9 +43,18 @@ class TimedPumpHost final : public ActionHost {
   void Finish() {
     longest_gap = std::max(longest_gap, std::chrono::steady_clock::now() - last_return_);
   }
-  Text ReadText(std::string_view box) override { return real_.ReadText(box); }
+  Text ReadText(std::string_view box) override {
+    const auto start = std::chrono::steady_clock::now();
+    Text text = real_.ReadText(box);
+    boxes[std::string("read ").append(box)] = std::chrono::steady_clock::now() - start;
+    return text;
+  }
   std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
-  void WriteText(std::string_view box, const Text& text) override { real_.WriteText(box, text); }
+  void WriteText(std::string_view box, const Text& text) override {
+    const auto start = std::chrono::steady_clock::now();
+    real_.WriteText(box, text);
+    boxes[std::string("write ").append(box)] = std::chrono::steady_clock::now() - start;
+  }
   void ProcessEvents() override {
     const auto start = std::chrono::steady_clock::now();
     longest_gap = std::max(longest_gap, start - last_return_);
@@ -53,6 +65,8 @@ class TimedPumpHost final : public ActionHost {
   void RequireWindow() override { real_.RequireWindow(); }
   std::chrono::steady_clock::duration pumping{};
   std::chrono::steady_clock::duration longest_gap{};
+  std::map<std::string, std::chrono::steady_clock::duration>
+      boxes;  // each read and write, last run
 
  private:
   ActionHost& real_;
@@ -98,7 +112,8 @@ int main() {
   constexpr int kRuns = 3;
   std::printf("%-10s %14s %14s %18s %20s %10s\n", "input", "real pump ms", "no-op pump ms",
               "in the pump ms", "longest unpumped ms", "list bytes");
-  for (const std::size_t size : {std::size_t{100} << 10, std::size_t{1} << 20}) {
+  for (const std::size_t size :
+       {std::size_t{100} << 10, std::size_t{1} << 20, std::size_t{4} << 20}) {
     toolkit.WriteText("编辑框1", InputOf(size));
     NoPumpHost no_pump(application.Host());
     TimedPumpHost timed(application.Host());
@@ -108,6 +123,10 @@ int main() {
     const double unpumped = std::chrono::duration<double, std::milli>(timed.longest_gap).count();
     std::printf("%-10zu %14.1f %14.1f %18.1f %20.1f %10zu\n", size, real, none, pumping, unpumped,
                 toolkit.ReadText("编辑框4").View().size());
+    for (const auto& [call, time] : timed.boxes) {
+      std::printf("    %s: %.1f ms\n", call.c_str(),
+                  std::chrono::duration<double, std::milli>(time).count());
+    }
     std::fflush(stdout);
   }
 
@@ -136,11 +155,10 @@ int main() {
     for (int run = 0; run < kRuns; ++run) {
       SetWindowTextW(input, L"");
       pastes.push_back(MillisecondsOf([&] { SendMessageW(input, WM_PASTE, 0, 0); }));
-      cuts.push_back(
-          MillisecondsOf([&] { win32::CutIntoRows(input, line); }));
+      cuts.push_back(MillisecondsOf([&] { win32::CutIntoRows(input, line); }));
     }
     std::printf(
-        "%zu-character line pasted into the input box: WM_PASTE %.1f ms, of which cutting into "
+        "%zu-character line pasted into the input box: WM_PASTE %.1f ms; cutting all of it into "
         "rows %.1f ms\n",
         size, Median(pastes), Median(cuts));
   }

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/qt/gbk_text.hpp"
 #include "app/long_lines.hpp"
+#include "app/qt/gbk_text.hpp"
 #include "codec/gbk_table.hpp"
 
 namespace strcrypt::app::qt {
@@ -27,19 +27,6 @@ bool HasLongLine(std::string_view gbk) {
            const bool pair = IsGbkLead(bytes[at]) && at + 1 < size && IsGbkTrail(bytes[at + 1]);
            return CharacterShape{pair ? 2U : 1U, bytes[at] == '\n' || bytes[at] == '\r'};
          }) > kLongestUncutLine;
-}
-
-// Where the piece of `gbk` that starts at `from` ends, about `wanted` bytes on: after a whole
-// character, so that every piece decodes to what the whole text does, and never between the
-// carriage return and the line feed of a line break.
-std::size_t PieceEnd(std::string_view gbk, std::size_t from, std::size_t wanted) {
-  const auto* const start = reinterpret_cast<const unsigned char*>(gbk.data());
-  const auto* const end = start + gbk.size();
-  const auto* const limit = start + std::min(gbk.size(), from + wanted);
-  const auto* at = start + from;
-  while (at < limit) at += *at < 0x80 ? 1 : ReadGbkAboveAscii(at, end).size;
-  if (at > start && at < end && *at == '\n' && at[-1] == '\r') ++at;
-  return static_cast<std::size_t>(at - start);
 }
 
 }  // namespace
@@ -79,7 +66,7 @@ void ResultBox::FillForAWhile() {
 
 void ResultBox::ShowNextPiece() {
   const std::string_view gbk = text_.View();
-  const std::size_t end = PieceEnd(gbk, shown_, kPiece);
+  const std::size_t end = GbkPieceEnd(gbk, shown_, kPiece);
   QString text = FromGbk(gbk.substr(shown_, end - shown_));
   // A carriage return of its own is a paragraph break on screen, as it is in the text, one
   // position: standing before a line break, it would join it into one.
@@ -111,7 +98,8 @@ void ResultBox::ShowNextPiece() {
 QMimeData* ResultBox::createMimeDataFromSelection() const {
   const QTextCursor cursor = textCursor();
   const QString text = FromGbk(text_.View());
-  const auto from = static_cast<qsizetype>(cuts_.Stored(static_cast<std::size_t>(cursor.selectionStart())));
+  const auto from =
+      static_cast<qsizetype>(cuts_.Stored(static_cast<std::size_t>(cursor.selectionStart())));
   auto to = static_cast<qsizetype>(cuts_.Stored(static_cast<std::size_t>(cursor.selectionEnd())));
   // A selection that reaches the end of a box still filling (Select All, or a drag to the
   // bottom) takes the text to its end, as the box will show it in a moment.

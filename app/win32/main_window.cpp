@@ -6,6 +6,7 @@
 
 #include "app/win32/controls.hpp"
 #include "app/win32/dpi.hpp"
+#include "app/win32/result_view.hpp"
 #include "app/win32/wide_text.hpp"
 #include "app/window_events.hpp"
 #include "app/window_placement.hpp"
@@ -184,7 +185,11 @@ std::int32_t MainWindow::ReadSelection(std::string_view list) const {
 void MainWindow::WriteText(std::string_view box, const Text& text) {
   HWND handle = Control(box);
   if (handle == nullptr) return;
-  SetWindowTextW(handle, WideFromGbk(text.View()).c_str());
+  if (IsResultView(handle)) {
+    ShowResult(handle, text);
+  } else {
+    SetWindowTextW(handle, WideFromGbk(text.View()).c_str());
+  }
 }
 
 HWND MainWindow::FirstInTabOrder() const {

@@ -3,17 +3,20 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "app/caret_moves.hpp"
 #include "app/character_steps.hpp"
+#include "app/long_lines.hpp"
 #include "app/win32/clipboard.hpp"
 #include "app/win32/controls.hpp"
 #include "app/win32/result_view_accessible.hpp"
 #include "app/win32/result_view_painting.hpp"
 #include "app/win32/row_layout.hpp"
+#include "app/win32/wide_text.hpp"
 #include "app/win32/word_breaks.hpp"
 
 namespace strcrypt::app::win32 {
@@ -22,6 +25,12 @@ namespace {
 // While a drag selection holds the pointer above or below the rows, the view scrolls on.
 constexpr UINT_PTR kDragScrollTimer = 1;
 constexpr UINT kDragScrollMilliseconds = 50;
+
+// A result goes in pieces of this many bytes, for at most kFillTurn at a turn of the message
+// loop: three views may fill at once, and the window answers between turns.
+constexpr UINT_PTR kFillTimer = 2;
+constexpr std::size_t kFillPiece = std::size_t{1} << 16;
+constexpr auto kFillTurn = std::chrono::milliseconds(15);
 
 // The read-only edit box's context menu: what cannot be done is there, greyed.
 enum MenuCommand : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
@@ -180,6 +189,57 @@ void Rewrap(HWND view, ResultViewState& state) {
   UpdateScrollBar(view, state);
   InvalidateRect(view, nullptr, FALSE);
   PlaceCaret(view, state);
+}
+
+bool Filling(const ResultViewState& state) { return state.shown < state.result.View().size(); }
+
+// Converts the next piece of the result and finds its rows.
+void ShowNextPiece(ResultViewState& state) {
+  const std::string_view gbk = state.result.View();
+  const std::size_t end = GbkPieceEnd(gbk, state.shown, kFillPiece);
+  state.text += WideFromGbk(gbk.substr(state.shown, end - state.shown));
+  state.shown = end;
+  state.layout.WrapOn(state.text);
+  if (!Filling(state)) {
+    state.result = Text();
+    state.shown = 0;
+  }
+}
+
+void AfterPieces(HWND view, ResultViewState& state) {
+  if (!Filling(state)) KillTimer(view, kFillTimer);
+  UpdateScrollBar(view, state);
+  InvalidateRect(view, nullptr, FALSE);
+}
+
+void FillForAWhile(HWND view, ResultViewState& state) {
+  const auto turn = std::chrono::steady_clock::now();
+  do {
+    ShowNextPiece(state);
+  } while (Filling(state) && std::chrono::steady_clock::now() - turn < kFillTurn);
+  AfterPieces(view, state);
+}
+
+void FinishFilling(HWND view, ResultViewState& state) {
+  if (!Filling(state)) return;
+  while (Filling(state)) ShowNextPiece(state);
+  AfterPieces(view, state);
+}
+
+// Whether `message` reads the view's text or moves its caret, which takes the whole result.
+bool NeedsWholeText(UINT message) {
+  switch (message) {
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_COPY:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CONTEXTMENU:
+    case WM_GETOBJECT:
+      return true;
+    default:
+      return message >= EM_GETSEL && message <= EM_GETIMESTATUS;
+  }
 }
 
 // A double-click selects from the word start before the character to the next one, in its row.
@@ -404,6 +464,9 @@ void OnNcDestroy(HWND view) {
 
 LRESULT OnSetText(HWND view, const wchar_t* text) {
   ResultViewState& state = State(view);
+  KillTimer(view, kFillTimer);
+  state.result = Text();
+  state.shown = 0;
   state.text.assign(text == nullptr ? L"" : text);
   state.selection = {};
   state.top = 0;
@@ -529,6 +592,7 @@ void OnMouseMove(HWND view, int x, int y, UINT) {
 // While the pointer is held above or below the rows, the selection goes on with the scrolling.
 void OnTimer(HWND view, UINT timer) {
   ResultViewState& state = State(view);
+  if (timer == kFillTimer && Filling(state)) FillForAWhile(view, state);
   if (timer != kDragScrollTimer || !state.dragging) return;
   POINT point;
   GetCursorPos(&point);
@@ -608,6 +672,7 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lP
   if (message != WM_NCCREATE && StateOf(view) == nullptr) {
     return DefWindowProcW(view, message, wParam, lParam);
   }
+  if (NeedsWholeText(message)) FinishFilling(view, State(view));
   switch (message) {
     case WM_NCCREATE:  // the default procedure then sets up the scroll bar
       OnNcCreate(view);
@@ -684,6 +749,28 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lP
 }
 
 }  // namespace
+
+void ShowResult(HWND view, const Text& gbk) {
+  ResultViewState* state = StateOf(view);
+  if (state == nullptr) return;
+  state->text.clear();
+  state->text.reserve(gbk.View().size());
+  state->result = gbk;
+  state->shown = 0;
+  state->selection = {};
+  state->top = 0;
+  state->layout.Wrap(state->text, TextWidth(view, *state));
+  ShowNextPiece(*state);
+  AfterPieces(view, *state);
+  PlaceCaret(view, *state);
+  if (Filling(*state)) SetTimer(view, kFillTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+bool IsResultView(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return std::wstring_view(name) == kResultViewClass;
+}
 
 bool RegisterResultViewClass(HINSTANCE instance) {
   return RegisterControlClass(instance, kResultViewClass, ViewProcedure, IDC_IBEAM, CS_DBLCLKS);

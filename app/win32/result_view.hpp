@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "core/values.hpp"
+
 namespace strcrypt::app::win32 {
 
 // The read-only box that shows results of megabytes, such as a byte list on one line. An edit
@@ -15,6 +17,14 @@ namespace strcrypt::app::win32 {
 // EM_SETSEL, EM_GETRECT, EM_POSFROMCHAR, EM_GETLINECOUNT, EM_GETFIRSTVISIBLELINE, EM_LINEINDEX,
 // EM_LINELENGTH and EM_GETLIMITTEXT.
 bool RegisterResultViewClass(HINSTANCE instance);
+
+// Shows a result, in GBK: the first rows at once, the rest converted and laid out a piece at a
+// time from the message loop, so that the window answers while a result of megabytes goes in.
+// Whatever reads the view, or moves its caret, first has the rest put in.
+void ShowResult(HWND view, const Text& gbk);
+
+// Whether `window` is a result view.
+bool IsResultView(HWND window);
 
 inline constexpr wchar_t kResultViewClass[] = L"StrcryptResultView";
 

@@ -9,13 +9,17 @@
 
 #include "app/caret_moves.hpp"
 #include "app/win32/row_layout.hpp"
+#include "core/values.hpp"
 
 namespace strcrypt::app::win32 {
 
 // What a result view keeps: its text, the rows it is laid out in, the selection and what is in
-// sight. The message handling changes it; the painting reads it.
+// sight; while a result goes in a piece at a time, the result itself. The message handling changes
+// it; the painting reads it.
 struct ResultViewState {
   std::wstring text;
+  Text result;            // a result given in GBK, while it is still being shown
+  std::size_t shown = 0;  // bytes of `result` in `text`
   RowLayout layout;
   CaretSelection selection;
   std::size_t top = 0;     // the first row in sight

@@ -74,7 +74,12 @@ int RowLayout::Advance(wchar_t unit, int x) {
 void RowLayout::Wrap(std::wstring_view text, int width) {
   width_ = width;
   starts_.assign(1, 0);
-  std::size_t line_start = 0;
+  WrapOn(text);
+}
+
+void RowLayout::WrapOn(std::wstring_view text) {
+  // The last row found may go on: it is measured afresh, as the rest of its line.
+  std::size_t line_start = starts_.back();
   for (;;) {
     std::size_t line_end = text.find(L"\r\n", line_start);
     if (line_end == std::wstring_view::npos) line_end = text.size();
@@ -83,7 +88,7 @@ void RowLayout::Wrap(std::wstring_view text, int width) {
       std::size_t at = row;
       while (at < line_end) {
         const int advance = Advance(text[at], x);
-        if (x + advance > width && at > row) break;  // at least one character a row
+        if (x + advance > width_ && at > row) break;  // at least one character a row
         x += advance;
         ++at;
       }

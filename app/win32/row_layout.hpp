@@ -28,6 +28,9 @@ class RowLayout {
 
   // Rows of `text` no wider than `width` pixels, wrapping as the edit control does.
   void Wrap(std::wstring_view text, int width);
+  // The rows of `text` from the start of the last row found on, `text` having grown at its end
+  // since (without parting a CR from its LF).
+  void WrapOn(std::wstring_view text);
   int WrappedWidth() const { return width_; }
 
   std::size_t Rows() const { return starts_.size(); }

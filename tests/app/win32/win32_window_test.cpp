@@ -20,6 +20,7 @@
 #include "app/win32/dpi.hpp"
 #include "app/win32/hyperlink.hpp"
 #include "app/win32/result_view.hpp"
+#include "app/win32/wide_text.hpp"
 #include "app/window_placement.hpp"
 #include "core/result_formats.hpp"
 #include "core/value_memory.hpp"
@@ -825,6 +826,55 @@ TEST_F(Win32Window, ResultsAreShownInRowsAndReadAndCopiedExactly) {
     SendMessageW(box, WM_COPY, 0, 0);
     EXPECT_EQ(ClipboardText(shell.Window()), text.substr(edge - 4, 8));
   }
+}
+
+// A result of megabytes goes into its view a piece at a time from the message loop, in the rows
+// it gets when set at once; whatever reads the view or moves its caret meanwhile has it whole.
+TEST_F(Win32Window, ALargeResultGoesInPieceByPieceAndReadsWholeMeanwhile) {
+  HWND view = Control("编辑框4");
+  std::string gbk;
+  for (int i = 0; gbk.size() < 3000000; ++i) {
+    gbk += "12,0,255,\xC4\xE3\xBA\xC3 \t";  // "你好"
+    if (i % 5000 == 0) gbk += "\r\n";
+  }
+  const std::wstring text = WideFromGbk(gbk);
+  const auto rows_in_range = [&] {
+    SCROLLINFO bar{sizeof bar, SIF_RANGE, 0, 0, 0, 0, 0};
+    GetScrollInfo(view, SB_VERT, &bar);
+    return bar.nMax + 1;
+  };
+  const auto sample_rows = [&] {
+    std::vector<LRESULT> starts;
+    const LRESULT rows = SendMessageW(view, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT row = 0; row < rows; row += 997) {
+      starts.push_back(SendMessageW(view, EM_LINEINDEX, static_cast<WPARAM>(row), 0));
+    }
+    starts.push_back(rows);
+    return starts;
+  };
+  SetWindowTextW(view, text.c_str());
+  const std::vector<LRESULT> rows_at_once = sample_rows();
+
+  Write("编辑框4", gbk);
+  EXPECT_LT(rows_in_range(), rows_at_once.back() / 4) << "not all at once";
+  for (int turn = 0; turn < 60000 && rows_in_range() < rows_at_once.back(); ++turn) {
+    Pump();
+    Sleep(1);
+  }
+  EXPECT_EQ(rows_in_range(), rows_at_once.back());
+  EXPECT_EQ(sample_rows(), rows_at_once);
+
+  // Read, and moved to the end, while it goes in: the whole result.
+  Write("编辑框4", gbk);
+  EXPECT_TRUE(TextOf(view) == text);
+  Write("编辑框4", gbk);
+  SetFocus(view);
+  Key(view, VK_END, false, true);
+  DWORD from = 0;
+  DWORD to = 0;
+  SendMessageW(view, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(to, text.size());
+  EXPECT_EQ(sample_rows(), rows_at_once);
 }
 
 // Rows as the edit box wraps them: after the last blank that fits, else where the row is full.
