@@ -1,17 +1,16 @@
 // EncryptAction on the shown window for 100 KB and 1 MB of input: with the real ProcessEvents
 // (once per byte of the result) and, for comparison, with one that does nothing. All three
 // boxes are written both ways. Prints the median of three runs of each. Not a test: the figures
-// depend on the machine (and on Wine, where it usually runs); with the time each read and write
-// of a box took. Then the time a result box takes to be given the byte list of 1 MB of data
-// (WM_SETTEXT), and the input box a pasted line of 100 KB and 1 MB (WM_PASTE, which returns once
-// the first piece is in), beside the time cutting the whole line into rows takes; medians of
-// three.
+// depend on the machine (and on Wine, where it usually runs); with the reads and writes of boxes
+// in the longest stretch without ProcessEvents, and the time between them. Then the time a result
+// box takes to be given the byte list of 1 MB of data (WM_SETTEXT), and the input box a pasted line
+// of 100 KB and 1 MB (WM_PASTE, which returns once the first piece is in), beside the time cutting
+// the whole line into rows takes; medians of three.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -35,42 +34,69 @@ using strcrypt::bench::InputOf;
 using strcrypt::bench::NoPumpHost;
 
 // The shell's own host, timing its ProcessEvents and the longest stretch without it, in which
-// the window answers nothing.
+// the window answers nothing, with the reads and writes of boxes in that stretch.
 class TimedPumpHost final : public ActionHost {
  public:
+  using Clock = std::chrono::steady_clock;
   explicit TimedPumpHost(ActionHost& real) : real_(real) {}
-  void Start() { last_return_ = std::chrono::steady_clock::now(); }
-  void Finish() {
-    longest_gap = std::max(longest_gap, std::chrono::steady_clock::now() - last_return_);
+  void Start() {
+    last_return_ = Clock::now();
+    calls_.clear();
   }
+  void Finish() { EndOfGap(); }
   Text ReadText(std::string_view box) override {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     Text text = real_.ReadText(box);
-    boxes[std::string("read ").append(box)] = std::chrono::steady_clock::now() - start;
+    Note("read", box, start);
     return text;
   }
   std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
   void WriteText(std::string_view box, const Text& text) override {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     real_.WriteText(box, text);
-    boxes[std::string("write ").append(box)] = std::chrono::steady_clock::now() - start;
+    Note("write", box, start);
   }
   void ProcessEvents() override {
-    const auto start = std::chrono::steady_clock::now();
-    longest_gap = std::max(longest_gap, start - last_return_);
+    const auto start = Clock::now();
+    EndOfGap();
     real_.ProcessEvents();
-    last_return_ = std::chrono::steady_clock::now();
+    last_return_ = Clock::now();
     pumping += last_return_ - start;
   }
   void RequireWindow() override { real_.RequireWindow(); }
-  std::chrono::steady_clock::duration pumping{};
-  std::chrono::steady_clock::duration longest_gap{};
-  std::map<std::string, std::chrono::steady_clock::duration>
-      boxes;  // each read and write, last run
+
+  Clock::duration pumping{};
+  Clock::duration longest_gap{};
+  std::string longest_gap_calls;  // the reads and writes in it, and the time between them
 
  private:
+  void Note(const char* what, std::string_view box, Clock::time_point start) {
+    calls_ += Milliseconds(start - last_call_end()) + " ms, " + what + " " + std::string(box) +
+              " " + Milliseconds(Clock::now() - start) + " ms; ";
+    last_call_ = Clock::now();
+  }
+  Clock::time_point last_call_end() const {
+    return calls_.empty() ? last_return_ : std::max(last_call_, last_return_);
+  }
+  void EndOfGap() {
+    const auto gap = Clock::now() - last_return_;
+    if (gap > longest_gap) {
+      longest_gap = gap;
+      longest_gap_calls = calls_ + Milliseconds(Clock::now() - last_call_end()) + " ms";
+    }
+    calls_.clear();
+  }
+  static std::string Milliseconds(Clock::duration time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f",
+                  std::chrono::duration<double, std::milli>(time).count());
+    return text;
+  }
+
   ActionHost& real_;
-  std::chrono::steady_clock::time_point last_return_{};
+  Clock::time_point last_return_{};
+  Clock::time_point last_call_{};
+  std::string calls_;
 };
 
 template <typename Work>
@@ -123,14 +149,10 @@ int main() {
     const double unpumped = std::chrono::duration<double, std::milli>(timed.longest_gap).count();
     std::printf("%-10zu %14.1f %14.1f %18.1f %20.1f %10zu\n", size, real, none, pumping, unpumped,
                 toolkit.ReadText("编辑框4").View().size());
-    for (const auto& [call, time] : timed.boxes) {
-      std::printf("    %s: %.1f ms\n", call.c_str(),
-                  std::chrono::duration<double, std::milli>(time).count());
-    }
+    std::printf("    the longest stretch: %s\n", timed.longest_gap_calls.c_str());
     std::fflush(stdout);
   }
 
-  // The last list is that of 1 MB of data.
   HWND box = toolkit.Window()->Control("编辑框4");
   const std::wstring list = strcrypt::app::win32::WideFromGbk(toolkit.ReadText("编辑框4").View());
   std::vector<double> writes;
@@ -139,7 +161,7 @@ int main() {
     writes.push_back(MillisecondsOf([&] { SetWindowTextW(box, list.c_str()); }));
   }
   std::printf(
-      "1 MB list (%zu characters) into a result box that held it before: %lld rows, WM_SETTEXT "
+      "The last list (%zu characters) into a result box that held it before: %lld rows, WM_SETTEXT "
       "%.1f ms\n",
       list.size(), static_cast<long long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0)),
       Median(std::move(writes)));

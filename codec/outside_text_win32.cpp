@@ -131,24 +131,43 @@ void OutsideText::FromUtf8(std::string_view utf8, std::string& out) {
   AppendNarrow(system_->code_page, wide, out);
 }
 
-// GBK and UTF-16 meet through UTF-8, whose conversions to and from GBK are the codec's own
-// table: the same characters, the same errors and positions as for UTF-8 text. A lone
-// surrogate becomes U+FFFD on the way, which GBK cannot hold either; the error names the
-// surrogate itself.
 GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy) {
-  GbkEncoding encoded = EncodeToGbk(Utf8FromUtf16(text), "UTF-8", policy);
-  if (encoded.error && encoded.error->code_point == 0xFFFD) {
-    std::size_t at = 0;
-    for (std::size_t character = 1; character < encoded.error->position && at < text.size();
-         ++character) {
-      const bool pair =
-          IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
-      at += pair ? 2U : 1U;
+  // Straight through the table, as DecodeGbkToUtf16: the window reads texts of megabytes, and
+  // a detour through UTF-8 took several times as long.
+  GbkEncoding encoded;
+  encoded.bytes.resize(2 * text.size());
+  char* target = encoded.bytes.data();
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++characters) {
+    const auto unit = static_cast<char32_t>(text[at]);
+    if (unit < 0x80) {
+      *target++ = static_cast<char>(unit);
+      ++at;
+      continue;
     }
-    if (at < text.size() && (IsHighSurrogate(text[at]) || IsLowSurrogate(text[at]))) {
-      encoded.error->code_point = static_cast<char32_t>(text[at]);
+    const bool pair = IsHighSurrogate(unit) && at + 1 < text.size() &&
+                      IsLowSurrogate(static_cast<char32_t>(text[at + 1]));
+    const char32_t character =
+        pair ? 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[at + 1]) - 0xDC00)
+             : unit;
+    at += pair ? 2U : 1U;
+    // A lone surrogate is no character; GBK holds none beyond the basic plane either.
+    const std::uint16_t code =
+        IsHighSurrogate(character) || IsLowSurrogate(character) ? 0 : GbkCode(character);
+    if (code == 0) {
+      if (policy == OnUnencodable::kFail) {
+        encoded.error = GbkEncodeError{GbkEncodeError::Kind::kNotInGbk, characters + 1, character};
+        break;
+      }
+      *target++ = '?';
+    } else if (code <= 0xFF) {
+      *target++ = static_cast<char>(code);
+    } else {
+      *target++ = static_cast<char>(code >> 8);
+      *target++ = static_cast<char>(code & 0xFF);
     }
   }
+  encoded.bytes.resize(static_cast<std::size_t>(target - encoded.bytes.data()));
   return encoded;
 }
 
