@@ -38,7 +38,12 @@ void Win32Toolkit::EndLoop() { PostQuitMessage(0); }
 
 void Win32Toolkit::DispatchPending() {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+  // Timers carry the window's idle work (boxes that fill a piece at a time), which is left to
+  // the message loop: inside an action it would take turns of milliseconds between every two
+  // of the action's. A timer comes last of all that may be pending, so seeing one means that
+  // nothing else is.
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE &&
+         message.message != WM_TIMER && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
     if (message.message == WM_QUIT) {
       // Taking WM_QUIT out of the queue was the only way to see it; it goes back for the
       // main loop, and nothing behind it is dispatched here.

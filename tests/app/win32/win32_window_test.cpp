@@ -91,7 +91,7 @@ class Win32Window : public testing::Test {
   void Write(const char* name, std::string_view gbk) {
     shell.toolkit.WriteText(name, Text::FromBytes(gbk));
   }
-  void Pump() { shell.toolkit.DispatchPending(); }
+  void Pump() { shell.DispatchWithIdleWork(); }
 
   // A key as the message queue delivers it, with Shift or Ctrl held as the thread sees them.
   void Key(HWND to, UINT key, bool shift = false, bool control = false) {
@@ -607,6 +607,13 @@ TEST_F(Win32Window, ALargePasteGoesInPieceByPieceAndReadsWholeMeanwhile) {
   paste();
   EXPECT_TRUE(TextOf(box) == pasted);
   EXPECT_LT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), line_count / 4) << "not all at once";
+  // An action dispatches what the user does while it runs; the paste waits for the loop.
+  const LRESULT rows_before_the_action = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  for (int pass = 0; pass < 10; ++pass) {
+    Sleep(15);
+    shell.application.Host().ProcessEvents();
+  }
+  EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), rows_before_the_action);
   SendMessageW(box, EM_SETSEL, 2, 2);  // the user goes back to the start
   for (int turn = 0; turn < 60000 && SendMessageW(box, EM_GETLINECOUNT, 0, 0) < line_count + 2;
        ++turn) {

@@ -36,12 +36,22 @@ struct LoadedShell {
   HWND Window() const { return toolkit.Window() == nullptr ? nullptr : toolkit.Window()->Handle(); }
   HWND Control(const char* name) const { return toolkit.Window()->Control(name); }
 
+  // Dispatches what is pending and the window's idle work (timers), as its message loop does.
+  void DispatchWithIdleWork() {
+    toolkit.DispatchPending();
+    MSG next;
+    while (PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE) != FALSE && next.message == WM_TIMER &&
+           PeekMessageW(&next, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) != FALSE) {
+      DispatchMessageW(&next);
+    }
+  }
+
   // Dispatches until `done` holds, polling; false after `timeout`.
   bool WaitFor(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      toolkit.DispatchPending();
+      DispatchWithIdleWork();
       if (done()) return true;
       if (std::chrono::steady_clock::now() > end) return false;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
