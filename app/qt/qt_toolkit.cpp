@@ -34,7 +34,12 @@ void QtToolkit::EndLoop() {
   if (loop_ != nullptr) loop_->exit(0);
 }
 
-void QtToolkit::DispatchPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtToolkit::DispatchPending() {
+  // Timers carry the window's idle work (a result box filling a piece at a time), which is left
+  // to the event loop: inside an action it would take turns of milliseconds between every two
+  // of the action's. Despite its name, the flag keeps timers out on Qt's Linux dispatchers.
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+}
 
 void QtToolkit::ShowFatalBox(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::Critical, FromGbk(caption), FromGbk(text), QMessageBox::Ok);

@@ -17,6 +17,7 @@
 #include "app/program.hpp"
 #include "app/qt/gbk_text.hpp"
 #include "app/qt/qt_toolkit.hpp"
+#include "app/qt/result_box.hpp"
 #include "core/actions.hpp"
 #include "core/data_cipher.hpp"
 #include "core/result_formats.hpp"
@@ -75,6 +76,24 @@ class ShellOnQt : public testing::Test {
   QtToolkit toolkit{QString()};
   Application application{toolkit, StringEncryptionProgram()};
 };
+
+// A result filling its box a piece at a time waits while an action runs: what the action
+// dispatches is what the user does, and the filling goes on from the event loop.
+TEST_F(ShellOnQt, ABoxStillFillingWaitsWhileAnActionRunsAndFillsFromTheLoop) {
+  std::string list = "{";
+  while (list.size() < 4000000) list += "12,0,255,";
+  list += "1}";
+  toolkit.WriteText("编辑框4", Text::FromBytes(list));
+  auto* box = Control<ResultBox>("编辑框4");
+  ASSERT_FALSE(box->IsFilled());
+  const int shown = box->document()->characterCount();
+  for (int pass = 0; pass < 10; ++pass) {
+    QTest::qSleep(20);
+    application.Host().ProcessEvents();
+  }
+  EXPECT_EQ(box->document()->characterCount(), shown);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }, 20000));
+}
 
 TEST_F(ShellOnQt, EncryptThenDecryptGivesTheTextBackWithoutItsSpaces) {
   const QString input = QStringLiteral("你好 世界\u3000line\nbreak");
