@@ -31,12 +31,14 @@ struct CharacterShape {
 };
 
 // The length in characters of the longest line of a text of `size` elements, where
-// `character_at(at)` gives the CharacterShape at `at`.
+// `character_at(at)` gives the CharacterShape at `at`; once a line is longer than `enough`, that
+// length, without reading the rest (a result of megabytes on one line).
 template <typename CharacterAt>
-std::size_t LongestLine(std::size_t size, CharacterAt character_at) {
+std::size_t LongestLine(std::size_t size, CharacterAt character_at,
+                        std::size_t enough = static_cast<std::size_t>(-1)) {
   std::size_t longest = 0;
   std::size_t line = 0;
-  for (std::size_t at = 0; at < size;) {
+  for (std::size_t at = 0; at < size && longest <= enough;) {
     const CharacterShape character = character_at(at);
     line = character.ends_line ? 0 : line + 1;
     if (line > longest) longest = line;

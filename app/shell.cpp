@@ -260,9 +260,9 @@ std::int32_t Application::ReadSelection(std::string_view list) {
   return toolkit_.ReadSelection(list);
 }
 
-void Application::WriteText(std::string_view box, const Text& text) {
+void Application::WriteText(std::string_view box, Text text) {
   RequireLoaded(kMainWindowNumber);
-  toolkit_.WriteText(box, text);
+  toolkit_.WriteText(box, std::move(text));
 }
 
 }  // namespace strcrypt::app

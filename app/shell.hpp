@@ -101,7 +101,7 @@ class Application final : private ActionHost {
 
   Text ReadText(std::string_view box) override;
   std::int32_t ReadSelection(std::string_view list) override;
-  void WriteText(std::string_view box, const Text& text) override;
+  void WriteText(std::string_view box, Text text) override;
   void RequireWindow() override;
   void RequireLoaded(std::uint32_t window);
 

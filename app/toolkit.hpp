@@ -42,7 +42,7 @@ class Toolkit {
   // Control access on the created window; the shell calls these only while it exists.
   virtual Text ReadText(std::string_view control) = 0;
   virtual std::int32_t ReadSelection(std::string_view control) = 0;
-  virtual void WriteText(std::string_view control, const Text& text) = 0;
+  virtual void WriteText(std::string_view control, Text text) = 0;
 
  protected:
   Toolkit() = default;

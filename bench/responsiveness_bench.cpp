@@ -1,11 +1,14 @@
 // EncryptAction on a shown window for 100 KB and 1 MB of input: with the real ProcessEvents
-// (once per byte of the result) and, for comparison, with one that does nothing.
+// (once per byte of the result) and, for comparison, with one that does nothing. Then for 1 and
+// 4 MB the longest stretch without ProcessEvents, in which the window answers nothing, with the
+// reads and writes of boxes in it (the label).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
 #include "app/program.hpp"
 #include "app/qt/qt_toolkit.hpp"
+#include "app/qt/result_box.hpp"
 #include "app/shell.hpp"
 #include "bench/action_hosts.hpp"
 #include "core/actions.hpp"
@@ -17,6 +20,7 @@ using strcrypt::ActionHost;
 using strcrypt::Text;
 using strcrypt::bench::InputOf;
 using strcrypt::bench::NoPumpHost;
+using strcrypt::bench::TimedPumpHost;
 
 struct Shell {
   Shell() : toolkit(QString()), application(toolkit, strcrypt::app::StringEncryptionProgram()) {
@@ -40,6 +44,29 @@ void RunEncryption(benchmark::State& state, bool real_pump) {
 void BM_EncryptAction_RealPump(benchmark::State& state) { RunEncryption(state, true); }
 void BM_EncryptAction_NoOpPump(benchmark::State& state) { RunEncryption(state, false); }
 
+void BM_EncryptAction_LongestStretch(benchmark::State& state) {
+  static Shell shell;
+  shell.toolkit.WriteText("编辑框1", InputOf(static_cast<std::size_t>(state.range(0))));
+  TimedPumpHost host(shell.application.Host());
+  for (auto _ : state) {
+    host.Start();
+    strcrypt::EncryptAction(host);
+    host.Finish();
+    // The boxes fill from the event loop, as they would before the next click.
+    for (const auto* box : shell.toolkit.Window()->findChildren<strcrypt::app::qt::ResultBox*>()) {
+      while (!box->IsFilled()) QCoreApplication::processEvents();
+    }
+  }
+  state.counters["longest_ms"] =
+      std::chrono::duration<double, std::milli>(host.longest_gap).count();
+  state.SetLabel(host.longest_gap_calls);
+}
+
+BENCHMARK(BM_EncryptAction_LongestStretch)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_EncryptAction_RealPump)
     ->Arg(100 << 10)
     ->Arg(1 << 20)

@@ -32,72 +32,7 @@ using strcrypt::ActionHost;
 using strcrypt::Text;
 using strcrypt::bench::InputOf;
 using strcrypt::bench::NoPumpHost;
-
-// The shell's own host, timing its ProcessEvents and the longest stretch without it, in which
-// the window answers nothing, with the reads and writes of boxes in that stretch.
-class TimedPumpHost final : public ActionHost {
- public:
-  using Clock = std::chrono::steady_clock;
-  explicit TimedPumpHost(ActionHost& real) : real_(real) {}
-  void Start() {
-    last_return_ = Clock::now();
-    calls_.clear();
-  }
-  void Finish() { EndOfGap(); }
-  Text ReadText(std::string_view box) override {
-    const auto start = Clock::now();
-    Text text = real_.ReadText(box);
-    Note("read", box, start);
-    return text;
-  }
-  std::int32_t ReadSelection(std::string_view list) override { return real_.ReadSelection(list); }
-  void WriteText(std::string_view box, const Text& text) override {
-    const auto start = Clock::now();
-    real_.WriteText(box, text);
-    Note("write", box, start);
-  }
-  void ProcessEvents() override {
-    const auto start = Clock::now();
-    EndOfGap();
-    real_.ProcessEvents();
-    last_return_ = Clock::now();
-    pumping += last_return_ - start;
-  }
-  void RequireWindow() override { real_.RequireWindow(); }
-
-  Clock::duration pumping{};
-  Clock::duration longest_gap{};
-  std::string longest_gap_calls;  // the reads and writes in it, and the time between them
-
- private:
-  void Note(const char* what, std::string_view box, Clock::time_point start) {
-    calls_ += Milliseconds(start - last_call_end()) + " ms, " + what + " " + std::string(box) +
-              " " + Milliseconds(Clock::now() - start) + " ms; ";
-    last_call_ = Clock::now();
-  }
-  Clock::time_point last_call_end() const {
-    return calls_.empty() ? last_return_ : std::max(last_call_, last_return_);
-  }
-  void EndOfGap() {
-    const auto gap = Clock::now() - last_return_;
-    if (gap > longest_gap) {
-      longest_gap = gap;
-      longest_gap_calls = calls_ + Milliseconds(Clock::now() - last_call_end()) + " ms";
-    }
-    calls_.clear();
-  }
-  static std::string Milliseconds(Clock::duration time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f",
-                  std::chrono::duration<double, std::milli>(time).count());
-    return text;
-  }
-
-  ActionHost& real_;
-  Clock::time_point last_return_{};
-  Clock::time_point last_call_{};
-  std::string calls_;
-};
+using strcrypt::bench::TimedPumpHost;
 
 template <typename Work>
 double MillisecondsOf(Work work) {

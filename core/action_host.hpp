@@ -17,7 +17,7 @@ class ActionHost {
   // The 0-based index of the selected item, -1 when none is.
   virtual std::int32_t ReadSelection(std::string_view list) = 0;
   // Replaces the box's whole content.
-  virtual void WriteText(std::string_view box, const Text& text) = 0;
+  virtual void WriteText(std::string_view box, Text text) = 0;
   // Dispatches what is pending, nested actions included, without waiting; leaves a pending
   // request to end the program for the main loop.
   virtual void ProcessEvents() = 0;

@@ -100,7 +100,7 @@ class PageHost final : public strcrypt::ActionHost {
 
   std::int32_t ReadSelection(std::string_view /*list*/) override { return selection_; }
 
-  void WriteText(std::string_view box, const strcrypt::Text& text) override {
+  void WriteText(std::string_view box, strcrypt::Text text) override {
     const std::string utf8 = Utf8(text.View());
     PageWrite(PageElement(box), utf8.data(), utf8.size());
   }

@@ -129,9 +129,9 @@ Text BoxText(const QWidget& box) {
   return {};
 }
 
-void SetBoxText(QWidget& box, const Text& text) {
+void SetBoxText(QWidget& box, Text text) {
   if (auto* result = qobject_cast<ResultBox*>(&box)) {
-    result->SetText(text);
+    result->SetText(std::move(text));
   } else if (auto* input = qobject_cast<InputBox*>(&box)) {
     input->SetText(FromGbk(text.View()));
   } else if (auto* line = qobject_cast<QLineEdit*>(&box)) {

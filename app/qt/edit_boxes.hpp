@@ -17,6 +17,6 @@ void GrowToOneTextLine(QWidget& box);
 
 // The text of a box, and its replacement, as GBK: the boxes convert at their edge.
 Text BoxText(const QWidget& box);
-void SetBoxText(QWidget& box, const Text& text);
+void SetBoxText(QWidget& box, Text text);
 
 }  // namespace strcrypt::app::qt

@@ -142,8 +142,8 @@ std::int32_t MainWindow::ReadSelection(std::string_view list) const {
   return combo == nullptr ? -1 : combo->currentIndex();
 }
 
-void MainWindow::WriteText(std::string_view box, const Text& text) {
-  SetBoxText(*Control(box), text);
+void MainWindow::WriteText(std::string_view box, Text text) {
+  SetBoxText(*Control(box), std::move(text));
 }
 
 void MainWindow::MoveToCentre() {

@@ -27,7 +27,7 @@ class MainWindow : public QWidget {
 
   Text ReadText(std::string_view box) const;
   std::int32_t ReadSelection(std::string_view list) const;
-  void WriteText(std::string_view box, const Text& text);
+  void WriteText(std::string_view box, Text text);
 
   // Shows the window centred on the primary screen; the first activation focuses the first
   // control of the Tab order.

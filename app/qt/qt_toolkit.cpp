@@ -88,8 +88,8 @@ std::int32_t QtToolkit::ReadSelection(std::string_view control) {
   return window_->ReadSelection(control);
 }
 
-void QtToolkit::WriteText(std::string_view control, const Text& text) {
-  window_->WriteText(control, text);
+void QtToolkit::WriteText(std::string_view control, Text text) {
+  window_->WriteText(control, std::move(text));
 }
 
 }  // namespace strcrypt::app::qt

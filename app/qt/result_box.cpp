@@ -23,10 +23,11 @@ constexpr qint64 kTurnMs = 15;
 bool HasLongLine(std::string_view gbk) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(gbk.data());
   const std::size_t size = gbk.size();
-  return LongestLine(size, [bytes, size](std::size_t at) {
-           const bool pair = IsGbkLead(bytes[at]) && at + 1 < size && IsGbkTrail(bytes[at + 1]);
-           return CharacterShape{pair ? 2U : 1U, bytes[at] == '\n' || bytes[at] == '\r'};
-         }) > kLongestUncutLine;
+  const auto character_at = [bytes, size](std::size_t at) {
+    const bool pair = IsGbkLead(bytes[at]) && at + 1 < size && IsGbkTrail(bytes[at + 1]);
+    return CharacterShape{pair ? 2U : 1U, bytes[at] == '\n' || bytes[at] == '\r'};
+  };
+  return LongestLine(size, character_at, kLongestUncutLine) > kLongestUncutLine;
 }
 
 }  // namespace
@@ -36,9 +37,9 @@ ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {
   connect(&filling_, &QTimer::timeout, this, [this] { FillForAWhile(); });
 }
 
-void ResultBox::SetText(const strcrypt::Text& text) {
+void ResultBox::SetText(strcrypt::Text text) {
   filling_.stop();
-  text_ = text;
+  text_ = std::move(text);
   shown_ = 0;
   cuts_.Clear();
   rows_in_paragraph_ = 0;

@@ -25,7 +25,7 @@ class ResultBox : public QPlainTextEdit {
 
   explicit ResultBox(QWidget* parent);
 
-  void SetText(const strcrypt::Text& text);
+  void SetText(strcrypt::Text text);
   const strcrypt::Text& GbkText() const { return text_; }
   // Whether the document shows the whole text yet.
   bool IsFilled() const { return shown_ == text_.View().size(); }

@@ -182,11 +182,11 @@ std::int32_t MainWindow::ReadSelection(std::string_view list) const {
   return static_cast<std::int32_t>(SendMessageW(handle, CB_GETCURSEL, 0, 0));
 }
 
-void MainWindow::WriteText(std::string_view box, const Text& text) {
+void MainWindow::WriteText(std::string_view box, Text text) {
   HWND handle = Control(box);
   if (handle == nullptr) return;
   if (IsResultView(handle)) {
-    ShowResult(handle, text);
+    ShowResult(handle, std::move(text));
   } else {
     SetWindowTextW(handle, WideFromGbk(text.View()).c_str());
   }

@@ -44,7 +44,7 @@ class MainWindow {
 
   Text ReadText(std::string_view box) const;
   std::int32_t ReadSelection(std::string_view list) const;
-  void WriteText(std::string_view box, const Text& text);
+  void WriteText(std::string_view box, Text text);
 
  private:
   struct Placed {

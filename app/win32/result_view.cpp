@@ -750,12 +750,12 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-void ShowResult(HWND view, const Text& gbk) {
+void ShowResult(HWND view, Text gbk) {
   ResultViewState* state = StateOf(view);
   if (state == nullptr) return;
   state->text.clear();
   state->text.reserve(gbk.View().size());
-  state->result = gbk;
+  state->result = std::move(gbk);
   state->shown = 0;
   state->selection = {};
   state->top = 0;

@@ -21,7 +21,7 @@ bool RegisterResultViewClass(HINSTANCE instance);
 // Shows a result, in GBK: the first rows at once, the rest converted and laid out a piece at a
 // time from the message loop, so that the window answers while a result of megabytes goes in.
 // Whatever reads the view, or moves its caret, first has the rest put in.
-void ShowResult(HWND view, const Text& gbk);
+void ShowResult(HWND view, Text gbk);
 
 // Whether `window` is a result view.
 bool IsResultView(HWND window);

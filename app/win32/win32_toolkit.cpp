@@ -77,8 +77,8 @@ std::int32_t Win32Toolkit::ReadSelection(std::string_view control) {
   return window_->ReadSelection(control);
 }
 
-void Win32Toolkit::WriteText(std::string_view control, const Text& text) {
-  window_->WriteText(control, text);
+void Win32Toolkit::WriteText(std::string_view control, Text text) {
+  window_->WriteText(control, std::move(text));
 }
 
 }  // namespace strcrypt::app::win32

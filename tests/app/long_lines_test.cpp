@@ -252,6 +252,7 @@ TEST(LongestLine, CountsCharactersBetweenWhatEndsALine) {
   };
   EXPECT_EQ(LongestLine(text.size(), crlf), 4U);
   EXPECT_EQ(LongestLine(0, crlf), 0U);
+  EXPECT_EQ(LongestLine(text.size(), crlf, 2), 3U) << "stops past enough";
   // A lone LF is a character of the line where only CR LF ends one.
   const std::u16string lone = u"ab\ncd";
   EXPECT_EQ(LongestLine(lone.size(),

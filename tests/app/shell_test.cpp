@@ -59,7 +59,7 @@ class FakeToolkit : public Toolkit {
     return Text::FromBytes(control == "编辑框1" ? input : "");
   }
   std::int32_t ReadSelection(std::string_view /*control*/) override { return 0; }
-  void WriteText(std::string_view control, const Text& text) override {
+  void WriteText(std::string_view control, Text text) override {
     writes.emplace_back(control);
     last_write = std::string(text.View());
   }

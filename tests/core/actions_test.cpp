@@ -31,9 +31,9 @@ class ScriptedHost : public ActionHost {
     CheckLoaded();
     return selection;
   }
-  void WriteText(std::string_view box, const Text& text) override {
+  void WriteText(std::string_view box, Text text) override {
     CheckLoaded();
-    boxes[std::string(box)] = text;
+    boxes[std::string(box)] = std::move(text);
     writes.push_back(std::string(box));
   }
   void ProcessEvents() override {
