@@ -67,7 +67,7 @@ void PublishResult(ActionHost& host, CipherKind kind, std::string_view code_line
   if (!byte_list) return;
   // The list ran the window's events: the window may have been closed meanwhile.
   host.RequireWindow();
-  host.WriteText(control::kCodeLine, FormatCodeLine(code_line_head, *byte_list, password, kind));
+  host.WriteCodeLine(control::kCodeLine, code_line_head, *byte_list, CodeLineEnd(password, kind));
   host.WriteText(control::kByteList, *byte_list);
 }
 

@@ -89,6 +89,7 @@ function start(action) {
     action,
     remade,
     said: [...status.childNodes],
+    shown: new Set(),
     made: {
       selection: request.selection, password: request.password, language: request.language,
     },
@@ -111,10 +112,22 @@ function start(action) {
   worker.postMessage(request);
 }
 
+// Shows the results of `ids` that `results` has, the others as empty. The code line comes last:
+// once it is there, the window's three results are complete.
+function showResults(results, ids) {
+  for (const id of ['result-call', 'result-list', 'result-code']) {
+    if (ids.includes(id)) {
+      views[id].show(results[id] ?? empty);
+      $(id).setAttribute('aria-busy', 'false');
+      running.shown.add(id);
+    }
+  }
+}
+
 function finish(message) {
   const { action, remade, said, made, zeroAt } = running;
-  running = null;
   if (message.error) {
+    running = null;
     setBusy(false, remade);
     if (message.workBufferLost) lastEncryption = null;
     if (action === 'pasted') {
@@ -127,10 +140,8 @@ function finish(message) {
   }
   status.textContent = '正在显示结果…';
   progress.value = 1;
-  // Only an encryption has an expression; the code line comes last: the result is complete.
-  for (const id of ['result-call', 'result-list', 'result-code']) {
-    if (remade.includes(id)) views[id].show(message.results[id] ?? empty);
-  }
+  showResults(message.results, remade.filter((id) => !running.shown.has(id)));
+  running = null;
   setBusy(false, remade);
   lastEncryption = action === 'encrypt' || action === 'call' ? made : null;
   if (action === 'call') {
@@ -167,6 +178,12 @@ worker.onmessage = (event) => {
     const done = message.done / message.total;
     progress.value = 0.95 * done;
     status.textContent = `正在生成字节集… ${Math.floor(95 * done)}%`;
+  } else if (message.kind === 'results') {
+    // An encryption's window results, before its expression in another language.
+    showResults(message.results, ['result-list', 'result-code']);
+    $('result-text').setAttribute('aria-busy', 'false');
+    progress.value = 0.97;
+    status.textContent = '正在生成解密表达式…';
   } else if (message.kind === 'done') {
     finish(message);
     // The language may have been changed while the page was busy.

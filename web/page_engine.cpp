@@ -32,9 +32,18 @@ namespace {
 constexpr std::uint32_t kEntriesPerReport = 1 << 16;
 
 // clang-format off
-// A result goes to the page as the UTF-8 bytes at `utf8`, which the worker copies out at once.
-EM_JS(void, PageWrite, (const char* element, const char* utf8, std::size_t length), {
-  Module.onWrite(UTF8ToString(element), utf8, length);
+// A result goes to the page as the UTF-8 bytes of three pieces, one after the other, which the
+// worker copies out at once into one buffer of its own.
+EM_JS(void, PageWrite, (const char* element, const char* head, std::size_t head_length,
+                        const char* middle, std::size_t middle_length, const char* tail,
+                        std::size_t tail_length), {
+  Module.onWrite(UTF8ToString(element), head, head_length, middle, middle_length, tail,
+                 tail_length);
+});
+// A result that is a part of one already written: the list inside its code line.
+EM_JS(void, PageWritePart, (const char* element, const char* whole, std::size_t at,
+                            std::size_t length), {
+  Module.onWritePart(UTF8ToString(element), UTF8ToString(whole), at, length);
 });
 EM_JS(void, PageProgress, (double done, double total), {
   Module.onProgress(done, total);
@@ -55,6 +64,39 @@ const char* PageElement(std::string_view box) {
 
 std::string Utf8(std::string_view gbk) {
   return strcrypt::DecodeFromGbk(gbk, "UTF-8").value_or(std::string());
+}
+
+// The longest run of ASCII in `gbk` that starts a character: a byte below 0x80 right after
+// another one always does (the one before is a character or the end of one), as does the
+// first byte. ASCII is already its own UTF-8.
+std::string_view LongestAsciiRun(std::string_view gbk) {
+  std::string_view longest;
+  std::size_t at = 0;
+  while (at < gbk.size()) {
+    if (static_cast<unsigned char>(gbk[at]) >= 0x80) {
+      ++at;
+      continue;
+    }
+    // A byte after a byte above ASCII may be the second half of its character.
+    const std::size_t start = at == 0 ? 0 : at + 1;
+    std::size_t end = at + 1;
+    while (end < gbk.size() && static_cast<unsigned char>(gbk[end]) < 0x80) ++end;
+    if (end > start && end - start > longest.size()) longest = gbk.substr(start, end - start);
+    at = end;
+  }
+  return longest;
+}
+
+// Writes a GBK text to the page as UTF-8. The list, the code line and the expressions are
+// megabytes of ASCII around a few characters that are not (the code line's head, a password):
+// that run goes out as it is and only what is around it is converted.
+void WriteGbk(const char* element, std::string_view gbk) {
+  const std::string_view ascii = LongestAsciiRun(gbk);
+  const auto ascii_at = static_cast<std::size_t>(ascii.data() - gbk.data());
+  const std::string head = Utf8(gbk.substr(0, ascii.empty() ? gbk.size() : ascii_at));
+  const std::string tail = ascii.empty() ? std::string() : Utf8(gbk.substr(ascii_at + ascii.size()));
+  PageWrite(element, head.data(), head.size(), ascii.data(), ascii.size(), tail.data(),
+            tail.size());
 }
 
 void ReportError(std::string_view chinese_gbk, std::string_view english) {
@@ -101,8 +143,28 @@ class PageHost final : public strcrypt::ActionHost {
   std::int32_t ReadSelection(std::string_view /*list*/) override { return selection_; }
 
   void WriteText(std::string_view box, const strcrypt::Text& text) override {
-    const std::string utf8 = Utf8(text.View());
-    PageWrite(PageElement(box), utf8.data(), utf8.size());
+    // The list the code line was made of, still the same bytes in the same place.
+    const std::string_view view = text.View();
+    const char* const code_line_box = std::exchange(code_line_box_, nullptr);
+    if (code_line_box != nullptr && view.data() == code_line_list_.data() &&
+        view.size() == code_line_list_.size()) {
+      PageWritePart(PageElement(box), code_line_box, code_line_list_at_, view.size());
+      return;
+    }
+    WriteGbk(PageElement(box), text.View());
+  }
+
+  // The code line as the page gets it: its list goes out as it is, ASCII already, and the same
+  // bytes then serve as the list too, which comes next.
+  void WriteCodeLine(std::string_view box, std::string_view head, const strcrypt::Text& list,
+                     const strcrypt::Text& end) override {
+    const std::string head_utf8 = Utf8(head);
+    const std::string end_utf8 = Utf8(end.View());
+    PageWrite(PageElement(box), head_utf8.data(), head_utf8.size(), list.View().data(),
+              list.View().size(), end_utf8.data(), end_utf8.size());
+    code_line_list_ = list.View();
+    code_line_list_at_ = head_utf8.size();
+    code_line_box_ = PageElement(box);
   }
 
   // A closed page ends its worker with it: while an action runs, the page is there.
@@ -117,6 +179,9 @@ class PageHost final : public strcrypt::ActionHost {
   std::int32_t selection_;
   strcrypt::Text input_;
   strcrypt::Text password_;
+  std::string_view code_line_list_;
+  std::size_t code_line_list_at_ = 0;
+  const char* code_line_box_ = nullptr;
   double total_ = 0;
   std::uint32_t entries_ = 0;
 };
@@ -182,7 +247,7 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decryptor_call(const char* language, std::siz
       *named, strcrypt::WorkBuffer().View(), GbkText(View(password, password_length)),
       strcrypt::KindFromSelection(selection));
   // ASCII whatever the password, so already the UTF-8 the page takes.
-  PageWrite("result-call", call.View().data(), call.View().size());
+  PageWrite("result-call", call.View().data(), call.View().size(), nullptr, 0, nullptr, 0);
 }
 
 // A failure outside the engine's own code (the worker's memory running out), told as the

@@ -40,6 +40,12 @@ function writeDecryptorCall(request) {
                                     passwordLength));
 }
 
+// Hands results over to the page without a copy; the list may be a part of its code line.
+function postResults(kind, results, more = {}) {
+  postMessage({ kind, id: job.id, results, ...more },
+              [...new Set(Object.values(results).map((bytes) => bytes.buffer))]);
+}
+
 function perform(request) {
   job = { id: request.id, results: {}, error: null };
   let failed = false;
@@ -47,6 +53,12 @@ function perform(request) {
     if (request.action === 'encrypt') {
       withUtf8([request.text, request.password], (text, textLength, password, passwordLength) =>
         engine._strcrypt_encrypt(request.selection, text, textLength, password, passwordLength));
+      // The window's three results are complete: the page shows them while the expression,
+      // megabytes more, is made.
+      if (!job.error) {
+        postResults('results', job.results);
+        job.results = {};
+      }
       writeDecryptorCall(request);
     } else if (request.action === 'call') {
       writeDecryptorCall(request);
@@ -75,9 +87,7 @@ function perform(request) {
   const empty = !failed && engine._strcrypt_work_buffer_size() === 0;
   // A fresh engine after a failure starts with an empty work buffer: the page can no longer
   // make an expression of the last encryption.
-  postMessage({
-    kind: 'done', id: job.id, results, empty, error: job.error, workBufferLost: failed,
-  }, Object.values(results).map((bytes) => bytes.buffer));
+  postResults('done', results, { empty, error: job.error, workBufferLost: failed });
   job = null;
   // A large run leaves the engine's memory grown, and WebAssembly memory never shrinks: a fresh
   // engine gives it back, carrying the work buffer over.
@@ -95,15 +105,23 @@ function performWaiting() {
 
 const callbacks = {
   decodeUtf8: (pointer, length) => decoder.decode(engine.HEAPU8.subarray(pointer, pointer + length)),
-  onWrite(element, pointer, length) {
+  onWrite(element, ...pieces) {
     // A copy of its own, handed over to the page without another copy.
-    const bytes = engine.HEAPU8.slice(pointer, pointer + length);
+    let length = 0;
+    for (let i = 1; i < pieces.length; i += 2) length += pieces[i];
+    const bytes = new Uint8Array(length);
+    for (let i = 0, at = 0; i < pieces.length; at += pieces[i + 1], i += 2) {
+      bytes.set(engine.HEAPU8.subarray(pieces[i], pieces[i] + pieces[i + 1]), at);
+    }
     // The result text is there before its byte list, as in the window.
     if (element === 'result-text') {
       postMessage({ kind: 'text', id: job.id, bytes }, [bytes.buffer]);
     } else {
       job.results[element] = bytes;
     }
+  },
+  onWritePart(element, whole, at, length) {
+    job.results[element] = job.results[whole].subarray(at, at + length);
   },
   onProgress: (done, total) => postMessage({ kind: 'progress', id: job.id, done, total }),
   onError(chinese, english) {
