@@ -104,12 +104,15 @@ function start(action) {
   } else {
     // A result is complete once the code line is there; until then the boxes are empty. A paste
     // that cannot be read leaves the earlier results, so they go only when a new one comes.
+    // The memory of the results that go is handed to the worker for the new ones.
+    request.spare = [...new Set(remade.map((id) => views[id].bytes.buffer))]
+      .filter((buffer) => buffer.byteLength > 0);
     remade.forEach((id) => views[id].show(empty));
   }
   if (!call) $('pasted-error').replaceChildren();
   status.textContent = '正在处理…';
   setBusy(true, remade);
-  worker.postMessage(request);
+  worker.postMessage(request, request.spare ?? []);
 }
 
 // Shows the results of `ids` that `results` has, the others as empty. The code line comes last:

@@ -47,7 +47,7 @@ function postResults(kind, results, more = {}) {
 }
 
 function perform(request) {
-  job = { id: request.id, results: {}, error: null };
+  job = { id: request.id, results: {}, error: null, spare: request.spare ?? [] };
   let failed = false;
   try {
     if (request.action === 'encrypt') {
@@ -99,8 +99,36 @@ function perform(request) {
   }
 }
 
+// The browser first compiles the engine's code quickly rather than well, and compiles again
+// what has run a while, for its next call: a press's long loops, each called once, would run
+// the first code to their end. A small encryption by each algorithm, and an expression, once
+// the engine is there, so that a press runs the better code; the page sees nothing of it.
+function warmUp() {
+  const text = '预热文本 warm-up text\n'.repeat(1 << 14);
+  for (const selection of [1, 0]) {
+    job = { id: 0, results: {}, error: null, spare: [], quiet: true };
+    withUtf8([text, 'warm'], (pointer, length, password, passwordLength) =>
+      engine._strcrypt_encrypt(selection, pointer, length, password, passwordLength));
+    writeDecryptorCall({ language: 'c', selection, password: 'warm' });
+  }
+  job = null;
+  engine._strcrypt_restore_work_buffer(0, 0);
+}
+
 function performWaiting() {
   while (engine && waiting.length > 0) perform(waiting.shift());
+}
+
+// Room for a result of `length` bytes: the smallest of the page's earlier results that holds
+// it, or new memory. Megabytes of new memory cost the browser more than copying into them.
+function takeBuffer(length) {
+  let best = -1;
+  job.spare.forEach((buffer, index) => {
+    if (buffer.byteLength >= length &&
+        (best < 0 || buffer.byteLength < job.spare[best].byteLength)) best = index;
+  });
+  if (best < 0) return new Uint8Array(length);
+  return new Uint8Array(job.spare.splice(best, 1)[0], 0, length);
 }
 
 const callbacks = {
@@ -109,13 +137,13 @@ const callbacks = {
     // A copy of its own, handed over to the page without another copy.
     let length = 0;
     for (let i = 1; i < pieces.length; i += 2) length += pieces[i];
-    const bytes = new Uint8Array(length);
+    const bytes = takeBuffer(length);
     for (let i = 0, at = 0; i < pieces.length; at += pieces[i + 1], i += 2) {
       bytes.set(engine.HEAPU8.subarray(pieces[i], pieces[i] + pieces[i + 1]), at);
     }
     // The result text is there before its byte list, as in the window.
     if (element === 'result-text') {
-      postMessage({ kind: 'text', id: job.id, bytes }, [bytes.buffer]);
+      if (!job.quiet) postMessage({ kind: 'text', id: job.id, bytes }, [bytes.buffer]);
     } else {
       job.results[element] = bytes;
     }
@@ -123,7 +151,7 @@ const callbacks = {
   onWritePart(element, whole, at, length) {
     job.results[element] = job.results[whole].subarray(at, at + length);
   },
-  onProgress: (done, total) => postMessage({ kind: 'progress', id: job.id, done, total }),
+  onProgress: (done, total) => job.quiet || postMessage({ kind: 'progress', id: job.id, done, total }),
   onError(chinese, english) {
     job.error = { chinese, english };
   },
@@ -148,6 +176,7 @@ function start(workBuffer) {
       engine._free(pointer);
     } else {
       postMessage({ kind: 'ready' });
+      warmUp();
     }
     performWaiting();
   });
