@@ -50,6 +50,20 @@ let nextId = 1;
 let running = null;
 
 const empty = new Uint8Array(0);
+const encoder = new TextEncoder();
+// The memory the text to encrypt was last handed over in, back from the worker.
+let spareInput = new ArrayBuffer(0);
+
+// The text as UTF-8, written into `spareInput` when it has room (at most three bytes for each
+// UTF-16 unit): a string of megabytes would be copied to the worker and again into the
+// engine, bytes are handed over as they are, and memory written before costs less than new.
+function utf8Of(text) {
+  const buffer = spareInput.byteLength >= text.length * 3
+    ? spareInput : new ArrayBuffer(text.length * 3);
+  spareInput = new ArrayBuffer(0);
+  const { written } = encoder.encodeInto(text, new Uint8Array(buffer));
+  return new Uint8Array(buffer, 0, written);
+}
 
 function say(element, chinese, english) {
   const lines = [chinese, english].filter(Boolean).map((text, index) => {
@@ -67,7 +81,7 @@ function setBusy(busy, remade) {
   buttons.forEach((button) => button.setAttribute('aria-disabled', String(busy)));
   remade.forEach((id) => $(id).setAttribute('aria-busy', String(busy)));
   progress.hidden = !busy;
-  progress.removeAttribute('value');  // indeterminate until the byte list reports
+  progress.removeAttribute('value');  // indeterminate until the worker takes the request
 }
 
 function start(action) {
@@ -95,9 +109,10 @@ function start(action) {
     },
   };
   if (action === 'encrypt') {
-    request.text = $('text').value;
+    const text = $('text').value;
     // Like the window's box, the text ends at a zero character; the page says so.
-    running.zeroAt = request.text.indexOf('\0');
+    running.zeroAt = text.indexOf('\0');
+    request.text = utf8Of(text);
   }
   if (action === 'pasted') {
     request.pasted = $('pasted').value;
@@ -112,7 +127,7 @@ function start(action) {
   if (!call) $('pasted-error').replaceChildren();
   status.textContent = '正在处理…';
   setBusy(true, remade);
-  worker.postMessage(request, request.spare ?? []);
+  worker.postMessage(request, [...(request.spare ?? []), request.text?.buffer].filter(Boolean));
 }
 
 // Shows the results of `ids` that `results` has, the others as empty. The code line comes last:
@@ -162,6 +177,7 @@ function finish(message) {
 
 worker.onmessage = (event) => {
   const message = event.data;
+  if (message.input) spareInput = message.input.buffer;
   if (message.kind === 'ready') {
     status.textContent = '就绪。';
     buttons.forEach((button) => {
@@ -177,10 +193,11 @@ worker.onmessage = (event) => {
     }
     views['result-text'].show(message.bytes);
   } else if (message.kind === 'progress') {
-    // The list is most of the work; showing the results is the rest.
-    const done = message.done / message.total;
-    progress.value = 0.95 * done;
-    status.textContent = `正在生成字节集… ${Math.floor(95 * done)}%`;
+    // Handing the text to the worker comes before the engine's part; handing the results back
+    // and showing them, after it.
+    const done = 0.05 + 0.9 * message.done;
+    progress.value = done;
+    status.textContent = `正在处理… ${Math.floor(100 * done)}%`;
   } else if (message.kind === 'results') {
     // An encryption's window results, before its expression in another language.
     showResults(message.results, ['result-list', 'result-code']);

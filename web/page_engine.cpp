@@ -31,6 +31,18 @@ namespace {
 // posting them costs nothing against the list itself.
 constexpr std::uint32_t kEntriesPerReport = 1 << 16;
 
+// The engine's part of an action in stages, as a share of its time measured on megabytes: an
+// encryption's conversion of the text to GBK takes some 40 %, its cipher and result text
+// 20 %, the list the rest; a decryption has no text to convert, a paste has its list to read.
+// The code line and the list box take next to nothing, being the list's bytes.
+struct Stages {
+  double input_ready;
+  double list_from;
+};
+constexpr Stages kEncryptStages{0.4, 0.6};
+constexpr Stages kDecryptStages{0, 0.3};
+constexpr Stages kPastedStages{0.4, 0.6};
+
 // clang-format off
 // A result goes to the page as the UTF-8 bytes of three pieces, one after the other, which the
 // worker copies out at once into one buffer of its own.
@@ -45,8 +57,9 @@ EM_JS(void, PageWritePart, (const char* element, const char* whole, std::size_t 
                             std::size_t length), {
   Module.onWritePart(UTF8ToString(element), UTF8ToString(whole), at, length);
 });
-EM_JS(void, PageProgress, (double done, double total), {
-  Module.onProgress(done, total);
+// How much of the engine's part of an action is done, from 0 to 1.
+EM_JS(void, PageProgress, (double done), {
+  Module.onProgress(done);
 });
 EM_JS(void, PageError, (const char* chinese, std::size_t chinese_length, const char* english,
                         std::size_t english_length), {
@@ -112,10 +125,10 @@ strcrypt::Text GbkText(std::string_view utf8) {
 
 // A text box of the page gives line breaks as LF; the actions take them as the window gives them.
 strcrypt::Text GbkBoxText(std::string_view utf8) {
-  strcrypt::Bytes gbk(
-      strcrypt::EncodeToGbk(utf8, "UTF-8", strcrypt::OnUnencodable::kQuestionMark).bytes);
+  std::string gbk =
+      strcrypt::EncodeToGbk(utf8, "UTF-8", strcrypt::OnUnencodable::kQuestionMark).bytes;
   strcrypt::WidenLineFeeds(gbk);
-  return strcrypt::Text::FromBytes({gbk.data(), gbk.size()});
+  return strcrypt::Text::FromBytes(gbk);
 }
 
 // Running out of memory ends the action as it ends the window, with the same words; the
@@ -131,8 +144,13 @@ strcrypt::Text GbkBoxText(std::string_view utf8) {
 // worker's click messages wait in its queue until the action has returned).
 class PageHost final : public strcrypt::ActionHost {
  public:
-  PageHost(std::int32_t selection, strcrypt::Text input, strcrypt::Text password)
-      : selection_(selection), input_(std::move(input)), password_(std::move(password)) {}
+  PageHost(Stages stages, std::int32_t selection, strcrypt::Text input, strcrypt::Text password)
+      : stages_(stages),
+        selection_(selection),
+        input_(std::move(input)),
+        password_(std::move(password)) {
+    PageProgress(stages_.input_ready);
+  }
 
   strcrypt::Text ReadText(std::string_view box) override {
     if (box == strcrypt::control::kInput) return input_;
@@ -152,6 +170,7 @@ class PageHost final : public strcrypt::ActionHost {
       return;
     }
     WriteGbk(PageElement(box), text.View());
+    if (box == strcrypt::control::kResultText) PageProgress(stages_.list_from);
   }
 
   // The code line as the page gets it: its list goes out as it is, ASCII already, and the same
@@ -172,10 +191,13 @@ class PageHost final : public strcrypt::ActionHost {
 
   void ProcessEvents() override {
     if (entries_ == 0) total_ = static_cast<double>(strcrypt::WorkBuffer().View().size());
-    if (++entries_ % kEntriesPerReport == 0) PageProgress(entries_, total_);
+    if (++entries_ % kEntriesPerReport == 0) {
+      PageProgress(stages_.list_from + (1 - stages_.list_from) * entries_ / total_);
+    }
   }
 
  private:
+  Stages stages_;
   std::int32_t selection_;
   strcrypt::Text input_;
   strcrypt::Text password_;
@@ -198,14 +220,15 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_start() { strcrypt::SetOutOfMemoryHandler(Out
 EMSCRIPTEN_KEEPALIVE void strcrypt_encrypt(std::int32_t selection, const char* text,
                                            std::size_t text_length, const char* password,
                                            std::size_t password_length) {
-  PageHost host(selection, GbkBoxText(View(text, text_length)),
+  PageHost host(kEncryptStages, selection, GbkBoxText(View(text, text_length)),
                 GbkText(View(password, password_length)));
   strcrypt::EncryptAction(host);
 }
 
 EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt(std::int32_t selection, const char* password,
                                            std::size_t password_length) {
-  PageHost host(selection, strcrypt::Text(), GbkText(View(password, password_length)));
+  PageHost host(kDecryptStages, selection, strcrypt::Text(),
+                GbkText(View(password, password_length)));
   strcrypt::DecryptAction(host);
 }
 
@@ -230,7 +253,8 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_decrypt_pasted(std::int32_t selection, const 
                 strcrypt::DecodeFromGbk(error->message, "UTF-8").value_or(""));
     return;
   }
-  PageHost host(selection, strcrypt::Text(), GbkText(View(page_password, page_password_length)));
+  PageHost host(kPastedStages, selection, strcrypt::Text(),
+                GbkText(View(page_password, page_password_length)));
   strcrypt::DecryptPastedAction(host, std::get<strcrypt::ParsedResult>(std::move(parsed)));
 }
 

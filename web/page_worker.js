@@ -12,13 +12,20 @@ let firstHeapSize = 0;
 let job = null;
 const waiting = [];
 
-// Copies each string into the engine's memory as UTF-8 and hands `run` a pointer and a length
-// for each; the copies are freed whatever happens.
+// Copies each string, or UTF-8 the page made of one, into the engine's memory and hands `run`
+// a pointer and a length for each; the copies are freed whatever happens.
 function withUtf8(strings, run) {
   const pointers = [];
   try {
     const arguments_ = [];
     for (const string of strings) {
+      if (string instanceof Uint8Array) {
+        const pointer = engine._malloc(Math.max(string.length, 1));
+        pointers.push(pointer);
+        engine.HEAPU8.set(string, pointer);
+        arguments_.push(pointer, string.length);
+        continue;
+      }
       // At most three bytes of UTF-8 for each UTF-16 unit.
       const pointer = engine._malloc(Math.max(string.length * 3, 1));
       pointers.push(pointer);
@@ -41,12 +48,14 @@ function writeDecryptorCall(request) {
 }
 
 // Hands results over to the page without a copy; the list may be a part of its code line.
-function postResults(kind, results, more = {}) {
+function postResults(kind, results, more = {}, alsoHandedOver = []) {
   postMessage({ kind, id: job.id, results, ...more },
-              [...new Set(Object.values(results).map((bytes) => bytes.buffer))]);
+              [...new Set(Object.values(results).map((bytes) => bytes.buffer)), ...alsoHandedOver]);
 }
 
 function perform(request) {
+  // The request is here: the engine's part begins.
+  postMessage({ kind: 'progress', id: request.id, done: 0 });
   job = { id: request.id, results: {}, error: null, spare: request.spare ?? [] };
   let failed = false;
   try {
@@ -87,7 +96,10 @@ function perform(request) {
   const empty = !failed && engine._strcrypt_work_buffer_size() === 0;
   // A fresh engine after a failure starts with an empty work buffer: the page can no longer
   // make an expression of the last encryption.
-  postResults('done', results, { empty, error: job.error, workBufferLost: failed });
+  // The text's memory goes back to the page for the next press.
+  const input = request.text instanceof Uint8Array ? { input: request.text } : {};
+  postResults('done', results, { empty, error: job.error, workBufferLost: failed, ...input },
+              Object.values(input).map((bytes) => bytes.buffer));
   job = null;
   // A large run leaves the engine's memory grown, and WebAssembly memory never shrinks: a fresh
   // engine gives it back, carrying the work buffer over.
@@ -151,7 +163,7 @@ const callbacks = {
   onWritePart(element, whole, at, length) {
     job.results[element] = job.results[whole].subarray(at, at + length);
   },
-  onProgress: (done, total) => job.quiet || postMessage({ kind: 'progress', id: job.id, done, total }),
+  onProgress: (done) => job.quiet || postMessage({ kind: 'progress', id: job.id, done }),
   onError(chinese, english) {
     job.error = { chinese, english };
   },
