@@ -28,6 +28,7 @@ for (const id of resultIds) {
   result.setAttribute('aria-labelledby', caption.id);
   document.querySelector('.tool').append(box);
   views[id] = new ResultView(result);
+  views[id].onIndexed = () => followDrawing();
 }
 // The expression's language, chosen in its box; the values are strcrypt's names for them.
 const callLanguage = document.createElement('select');
@@ -82,6 +83,28 @@ function setBusy(busy, remade) {
   remade.forEach((id) => $(id).setAttribute('aria-busy', String(busy)));
   progress.hidden = !busy;
   progress.removeAttribute('value');  // indeterminate until the worker takes the request
+}
+
+// The progress bar's last part: the rows of the results just shown are found a turn at a time
+// after the action, and the bar stays until they all are (a new action takes it over).
+const shownAt = 0.8;
+let drawn = [];
+
+function followDrawing() {
+  if (running) return;
+  let bytes = 0;
+  let found = 0;
+  for (const id of drawn) {
+    bytes += views[id].bytes.length;
+    found += views[id].bytes.length * views[id].indexed();
+  }
+  if (found === bytes) {
+    progress.hidden = true;
+    drawn = [];
+    return;
+  }
+  progress.hidden = false;
+  progress.value = shownAt + (1 - shownAt) * (found / bytes);
 }
 
 function start(action) {
@@ -157,10 +180,12 @@ function finish(message) {
     return;
   }
   status.textContent = '正在显示结果…';
-  progress.value = 1;
+  progress.value = shownAt;
   showResults(message.results, remade.filter((id) => !running.shown.has(id)));
   running = null;
   setBusy(false, remade);
+  drawn = remade;
+  followDrawing();
   lastEncryption = action === 'encrypt' || action === 'call' ? made : null;
   if (action === 'call') {
     status.replaceChildren(...said);
@@ -195,14 +220,14 @@ worker.onmessage = (event) => {
   } else if (message.kind === 'progress') {
     // Handing the text to the worker comes before the engine's part; handing the results back
     // and showing them, after it.
-    const done = 0.05 + 0.9 * message.done;
+    const done = 0.05 + (shownAt - 0.1) * message.done;
     progress.value = done;
     status.textContent = `正在处理… ${Math.floor(100 * done)}%`;
   } else if (message.kind === 'results') {
     // An encryption's window results, before its expression in another language.
     showResults(message.results, ['result-list', 'result-code']);
     $('result-text').setAttribute('aria-busy', 'false');
-    progress.value = 0.97;
+    progress.value = shownAt - 0.05;
     status.textContent = '正在生成解密表达式…';
   } else if (message.kind === 'done') {
     finish(message);

@@ -9,8 +9,11 @@ const rowEncoder = new TextEncoder();
 // Browsers stop growing an element at some 33 million pixels; beyond this the scroll bar moves
 // over the rows in proportion instead.
 const tallestSizer = 1 << 24;
-// Some 10 ms of finding rows between two turns of the page's other work.
-const bytesPerSlice = 1 << 20;
+// Rows are found for some 12 ms between two turns of the page's other work, a megabyte (some
+// 2 ms) at a time: fewer turns, each with its drawing and its wait for the next, leave less of
+// the time to them.
+const sliceMilliseconds = 12;
+const bytesPerStep = 1 << 20;
 
 // `starts` with `start` at `row`, grown when full.
 function withRow(starts, row, start) {
@@ -31,6 +34,8 @@ class ResultView {
     this.rowCount = 1;
     this.columns = 0;
     this.indexing = null;
+    // Told after each turn of finding rows, and when they are all found.
+    this.onIndexed = () => {};
     this.allSelected = false;
     this.sizer = document.createElement('span');
     this.sizer.className = 'sizer';
@@ -68,6 +73,11 @@ class ResultView {
     this.index();
     this.element.scrollTop = 0;
     this.draw();
+  }
+
+  // How much of the rows are found, from 0 to 1.
+  indexed() {
+    return this.indexing && this.bytes.length > 0 ? this.indexing.at / this.bytes.length : 1;
   }
 
   text() {
@@ -118,7 +128,10 @@ class ResultView {
     this.indexing = job;
     const slice = () => {
       if (this.indexing !== job) return;  // shown anew, or the width changed
-      this.indexSlice(job, bytesPerSlice);
+      const start = performance.now();
+      do {
+        this.indexSlice(job, bytesPerStep);
+      } while (job.at < this.bytes.length && performance.now() - start < sliceMilliseconds);
       this.sizer.style.height = `${Math.min(this.rowCount * this.rowHeight, tallestSizer)}px`;
       this.draw();
       if (job.at < this.bytes.length) {
@@ -126,6 +139,7 @@ class ResultView {
       } else {
         this.indexing = null;
       }
+      this.onIndexed();
     };
     slice();
   }
