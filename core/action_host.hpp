@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -28,6 +29,10 @@ class ActionHost {
   // Dispatches what is pending, nested actions included, without waiting; leaves a pending
   // request to end the program for the main loop.
   virtual void ProcessEvents() = 0;
+  // How many entries of a byte list go between two calls of ProcessEvents: one for a window,
+  // whose nested actions may replace the buffer being listed; more for a host that has no
+  // events to run meanwhile, only progress to tell.
+  virtual std::size_t ListEntriesPerEvents() const { return 1; }
   // Returns only while the window exists; a window closed during an action ends the program
   // here, as any other access to its controls would.
   virtual void RequireWindow() = 0;

@@ -17,6 +17,7 @@ class HostPump final : public EntryPump {
     host_.ProcessEvents();
     return WorkBufferGeneration() == generation_;
   }
+  std::size_t EntriesPerCall() const override { return host_.ListEntriesPerEvents(); }
 
  private:
   ActionHost& host_;

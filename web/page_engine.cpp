@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -127,7 +128,8 @@ strcrypt::Text GbkText(std::string_view utf8) {
 strcrypt::Text GbkBoxText(std::string_view utf8) {
   std::string gbk =
       strcrypt::EncodeToGbk(utf8, "UTF-8", strcrypt::OnUnencodable::kQuestionMark).bytes;
-  strcrypt::WidenLineFeeds(gbk);
+  // The GBK has the room of the longer UTF-8 beyond it.
+  strcrypt::WidenLineFeedsInPlace(gbk);
   return strcrypt::Text::FromBytes(gbk);
 }
 
@@ -153,7 +155,8 @@ class PageHost final : public strcrypt::ActionHost {
   }
 
   strcrypt::Text ReadText(std::string_view box) override {
-    if (box == strcrypt::control::kInput) return input_;
+    // An action reads its input once: it is handed over rather than copied, megabytes less.
+    if (box == strcrypt::control::kInput) return std::exchange(input_, strcrypt::Text());
     if (box == strcrypt::control::kPassword) return password_;
     return strcrypt::Text();
   }
@@ -189,11 +192,14 @@ class PageHost final : public strcrypt::ActionHost {
   // A closed page ends its worker with it: while an action runs, the page is there.
   void RequireWindow() override {}
 
+  // No event can come during an action: the list tells only its progress, now and then.
+  std::size_t ListEntriesPerEvents() const override { return kEntriesPerReport; }
+
   void ProcessEvents() override {
     if (entries_ == 0) total_ = static_cast<double>(strcrypt::WorkBuffer().View().size());
-    if (++entries_ % kEntriesPerReport == 0) {
-      PageProgress(stages_.list_from + (1 - stages_.list_from) * entries_ / total_);
-    }
+    entries_ += kEntriesPerReport;
+    PageProgress(stages_.list_from +
+                 (1 - stages_.list_from) * std::min(1.0, static_cast<double>(entries_) / total_));
   }
 
  private:
@@ -205,7 +211,7 @@ class PageHost final : public strcrypt::ActionHost {
   std::size_t code_line_list_at_ = 0;
   const char* code_line_box_ = nullptr;
   double total_ = 0;
-  std::uint32_t entries_ = 0;
+  std::size_t entries_ = 0;
 };
 
 std::string_view View(const char* bytes, std::size_t length) { return {bytes, length}; }
@@ -217,10 +223,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void strcrypt_start() { strcrypt::SetOutOfMemoryHandler(OutOfMemory, 1); }
 
 // The two buttons. `selection` is the algorithm list's index; texts are UTF-8.
-EMSCRIPTEN_KEEPALIVE void strcrypt_encrypt(std::int32_t selection, const char* text,
+// The text is the engine's to free (malloc'd by the worker): it goes as soon as it is converted.
+EMSCRIPTEN_KEEPALIVE void strcrypt_encrypt(std::int32_t selection, char* text,
                                            std::size_t text_length, const char* password,
                                            std::size_t password_length) {
-  PageHost host(kEncryptStages, selection, GbkBoxText(View(text, text_length)),
+  strcrypt::Text input = GbkBoxText(View(text, text_length));
+  std::free(text);
+  PageHost host(kEncryptStages, selection, std::move(input),
                 GbkText(View(password, password_length)));
   strcrypt::EncryptAction(host);
 }

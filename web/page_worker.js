@@ -53,6 +53,15 @@ function postResults(kind, results, more = {}, alsoHandedOver = []) {
               [...new Set(Object.values(results).map((bytes) => bytes.buffer)), ...alsoHandedOver]);
 }
 
+// An encryption of `text`, UTF-8 bytes. The engine frees its copy of them once it has the text
+// in GBK: megabytes less held through the rest of the action.
+function encrypt(selection, text, password) {
+  const pointer = engine._malloc(Math.max(text.length, 1));
+  engine.HEAPU8.set(text, pointer);
+  withUtf8([password], (password_, passwordLength) =>
+    engine._strcrypt_encrypt(selection, pointer, text.length, password_, passwordLength));
+}
+
 function perform(request) {
   // The request is here: the engine's part begins.
   postMessage({ kind: 'progress', id: request.id, done: 0 });
@@ -60,8 +69,7 @@ function perform(request) {
   let failed = false;
   try {
     if (request.action === 'encrypt') {
-      withUtf8([request.text, request.password], (text, textLength, password, passwordLength) =>
-        engine._strcrypt_encrypt(request.selection, text, textLength, password, passwordLength));
+      encrypt(request.selection, request.text, request.password);
       // The window's three results are complete: the page shows them while the expression,
       // megabytes more, is made.
       if (!job.error) {
@@ -116,11 +124,10 @@ function perform(request) {
 // the first code to their end. A small encryption by each algorithm, and an expression, once
 // the engine is there, so that a press runs the better code; the page sees nothing of it.
 function warmUp() {
-  const text = '预热文本 warm-up text\n'.repeat(1 << 14);
+  const text = encoder.encode('预热文本 warm-up text\n'.repeat(1 << 14));
   for (const selection of [1, 0]) {
     job = { id: 0, results: {}, error: null, spare: [], quiet: true };
-    withUtf8([text, 'warm'], (pointer, length, password, passwordLength) =>
-      engine._strcrypt_encrypt(selection, pointer, length, password, passwordLength));
+    encrypt(selection, text, 'warm');
     writeDecryptorCall({ language: 'c', selection, password: 'warm' });
   }
   job = null;
