@@ -6,7 +6,9 @@ a fresh browser: the time from the click on 加 密 to the complete code line, a
 whole `strcrypt encrypt -f all` process on the same text; the longest time the page did not
 answer (a trivial evaluation sent every 50 ms, its longest round trip); the renderer process's
 memory (resident set) before the run and its peak during it; the engine's WebAssembly memory
-after the run; and when the progress bar last moved before the result was complete. Three runs
+after the run; when the progress bar last moved before the result was complete; and when the
+rows of all the results shown were found, the bar's last part, which goes on after the code
+line is complete (the longest unanswered time counts until then). Three runs
 in the same tab for each size, so that growth over repeated runs shows; medians of the three.
 Also the page's opening time. Whole processes, default options, UTF-8 locale.
 
@@ -119,8 +121,18 @@ def page_run(browser, page):
             last_progress, last_progress_at = state[1], answered - start
         time.sleep(max(0.0, POLL - (time.monotonic() - asked)))
     done = time.monotonic() - start
+    # The rows of the results are found after the action; the bar goes when they all are.
+    while True:
+        asked = time.monotonic()
+        hidden = page.evaluate("document.getElementById('progress').hidden", timeout=600)
+        longest = max(longest, time.monotonic() - asked)
+        if hidden:
+            break
+        peak = max(peak, renderer_memory(browser))
+        time.sleep(max(0.0, POLL - (time.monotonic() - asked)))
+    drawn = time.monotonic() - start
     time.sleep(1)  # the worker's clean-up after the result
-    return {"seconds": done, "unanswered": longest, "before": before, "peak": peak,
+    return {"seconds": done, "drawn": drawn, "unanswered": longest, "before": before, "peak": peak,
             "after": renderer_memory(browser), "engine": engine_memory(browser),
             "progress_still": done - last_progress_at}
 
@@ -140,7 +152,7 @@ with Browser() as browser:
     print(f"open to buttons ready: median {statistics.median(opened) * 1000:.0f} ms of {RUNS}")
 
 print("size | page s | strcrypt s | ratio | longest unanswered s | tab MiB before / peak "
-      "(above before) | engine MiB after | progress still before complete s")
+      "(above before) | engine MiB after | progress still before complete s | rows all found s")
 for mib in SIZES:
     count = pieces_in(mib)
     data = (PIECE * count).replace("\n", "\r\n").encode()
@@ -161,6 +173,7 @@ for mib in SIZES:
               f"{median(runs, 'unanswered'):.2f} (max {max(r['unanswered'] for r in runs):.2f}) | "
               f"{median(runs, 'before'):.0f} / {median(runs, 'peak'):.0f} "
               f"(+{median(runs, 'peak') - median(runs, 'before'):.0f}) | "
-              f"{median(runs, 'engine'):.0f} | {median(runs, 'progress_still'):.2f}")
+              f"{median(runs, 'engine'):.0f} | {median(runs, 'progress_still'):.2f} | "
+              f"{median(runs, 'drawn'):.2f}")
         print("  runs in one tab, peak MiB: " + " -> ".join(f"{r['peak']:.0f}" for r in runs) +
               "; after: " + " -> ".join(f"{r['after']:.0f}" for r in runs))

@@ -12,20 +12,13 @@ let firstHeapSize = 0;
 let job = null;
 const waiting = [];
 
-// Copies each string, or UTF-8 the page made of one, into the engine's memory and hands `run`
-// a pointer and a length for each; the copies are freed whatever happens.
+// Copies each string into the engine's memory as UTF-8 and hands `run` a pointer and a length
+// for each; the copies are freed whatever happens.
 function withUtf8(strings, run) {
   const pointers = [];
   try {
     const arguments_ = [];
     for (const string of strings) {
-      if (string instanceof Uint8Array) {
-        const pointer = engine._malloc(Math.max(string.length, 1));
-        pointers.push(pointer);
-        engine.HEAPU8.set(string, pointer);
-        arguments_.push(pointer, string.length);
-        continue;
-      }
       // At most three bytes of UTF-8 for each UTF-16 unit.
       const pointer = engine._malloc(Math.max(string.length * 3, 1));
       pointers.push(pointer);
