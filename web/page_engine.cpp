@@ -125,12 +125,12 @@ strcrypt::Text GbkText(std::string_view utf8) {
 }
 
 // A text box of the page gives line breaks as LF; the actions take them as the window gives them.
-strcrypt::Text GbkBoxText(std::string_view utf8) {
+// The GBK has the room of the longer UTF-8 beyond it for the CRs.
+std::string GbkBoxBytes(std::string_view utf8) {
   std::string gbk =
       strcrypt::EncodeToGbk(utf8, "UTF-8", strcrypt::OnUnencodable::kQuestionMark).bytes;
-  // The GBK has the room of the longer UTF-8 beyond it.
   strcrypt::WidenLineFeedsInPlace(gbk);
-  return strcrypt::Text::FromBytes(gbk);
+  return gbk;
 }
 
 // Running out of memory ends the action as it ends the window, with the same words; the
@@ -227,9 +227,11 @@ EMSCRIPTEN_KEEPALIVE void strcrypt_start() { strcrypt::SetOutOfMemoryHandler(Out
 EMSCRIPTEN_KEEPALIVE void strcrypt_encrypt(std::int32_t selection, char* text,
                                            std::size_t text_length, const char* password,
                                            std::size_t password_length) {
-  strcrypt::Text input = GbkBoxText(View(text, text_length));
+  const std::string gbk = GbkBoxBytes(View(text, text_length));
+  // Freed before the text is made of the GBK, which then takes the memory the UTF-8 had:
+  // memory the engine has used before costs the browser far less than new memory.
   std::free(text);
-  PageHost host(kEncryptStages, selection, std::move(input),
+  PageHost host(kEncryptStages, selection, strcrypt::Text::FromBytes(gbk),
                 GbkText(View(password, password_length)));
   strcrypt::EncryptAction(host);
 }
