@@ -14,6 +14,9 @@ const tallestSizer = 1 << 24;
 // the time to them.
 const sliceMilliseconds = 12;
 const bytesPerStep = 1 << 20;
+// At once, when a result is shown: rows enough for the first screenful, so that the result is
+// there without waiting for a turn's worth of finding rows, for each box shown together.
+const bytesAtOnce = 1 << 16;
 
 // `starts` with `start` at `row`, grown when full.
 function withRow(starts, row, start) {
@@ -126,22 +129,26 @@ class ResultView {
     this.sizer.style.height = `${this.rowHeight}px`;
     const job = { at: 0, column: 0 };
     this.indexing = job;
-    const slice = () => {
+    const slice = (first) => {
       if (this.indexing !== job) return;  // shown anew, or the width changed
       const start = performance.now();
-      do {
-        this.indexSlice(job, bytesPerStep);
-      } while (job.at < this.bytes.length && performance.now() - start < sliceMilliseconds);
+      if (first) {
+        this.indexSlice(job, bytesAtOnce);
+      } else {
+        do {
+          this.indexSlice(job, bytesPerStep);
+        } while (job.at < this.bytes.length && performance.now() - start < sliceMilliseconds);
+      }
       this.sizer.style.height = `${Math.min(this.rowCount * this.rowHeight, tallestSizer)}px`;
       this.draw();
       if (job.at < this.bytes.length) {
-        setTimeout(slice);
+        setTimeout(() => slice(false));
       } else {
         this.indexing = null;
       }
       this.onIndexed();
     };
-    slice();
+    slice(true);
   }
 
   // One tight loop with local variables only: it runs over every byte.
