@@ -175,5 +175,7 @@ for mib in SIZES:
               f"(+{median(runs, 'peak') - median(runs, 'before'):.0f}) | "
               f"{median(runs, 'engine'):.0f} | {median(runs, 'progress_still'):.2f} | "
               f"{median(runs, 'drawn'):.2f}")
-        print("  runs in one tab, peak MiB: " + " -> ".join(f"{r['peak']:.0f}" for r in runs) +
+        print("  runs in one tab, page s: " + " -> ".join(f"{r['seconds']:.2f}" for r in runs) +
+              "; strcrypt s: " + " -> ".join(f"{seconds:.3f}" for seconds in native) +
+              "; peak MiB: " + " -> ".join(f"{r['peak']:.0f}" for r in runs) +
               "; after: " + " -> ".join(f"{r['after']:.0f}" for r in runs))
