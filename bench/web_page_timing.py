@@ -10,7 +10,8 @@ after the run; when the progress bar last moved before the result was complete; 
 rows of all the results shown were found, the bar's last part, which goes on after the code
 line is complete (the longest unanswered time counts until then). Three runs
 in the same tab for each size, so that growth over repeated runs shows; medians of the three.
-Also the page's opening time. Whole processes, default options, UTF-8 locale.
+The time to the complete code line also on the page's own clock, without the polling's steps
+of 50 ms and more. Also the page's opening time. Whole processes, default options, UTF-8 locale.
 
 usage: web_page_timing.py PAGE STRCRYPT [SIZES_MIB...]
 """
@@ -100,9 +101,29 @@ def strcrypt_seconds(data):
     return time.monotonic() - start
 
 
+# The same span on the page's own clock, free of the polling's steps: from the click to the
+# code line's box no longer busy with a text in it, seen as that happens.
+WATCH = """(() => {
+  window.benchClick = null;
+  window.benchComplete = null;
+  document.getElementById('encrypt').addEventListener(
+    'click', () => { window.benchClick = performance.now(); }, { capture: true, once: true });
+  const code = document.getElementById('result-code');
+  const observer = new MutationObserver(() => {
+    if (window.benchClick !== null && code.getAttribute('aria-busy') === 'false' &&
+        code.textContent !== '') {
+      window.benchComplete = performance.now();
+      observer.disconnect();
+    }
+  });
+  observer.observe(code, { attributes: true, attributeFilter: ['aria-busy'] });
+})()"""
+
+
 def page_run(browser, page):
     """One click on 加 密 until the code line is complete."""
     before = renderer_memory(browser)
+    page.evaluate(WATCH)
     page.click("encrypt")
     start = time.monotonic()
     longest = 0.0
@@ -132,7 +153,8 @@ def page_run(browser, page):
         time.sleep(max(0.0, POLL - (time.monotonic() - asked)))
     drawn = time.monotonic() - start
     time.sleep(1)  # the worker's clean-up after the result
-    return {"seconds": done, "drawn": drawn, "unanswered": longest, "before": before, "peak": peak,
+    exact = page.evaluate("(window.benchComplete - window.benchClick) / 1000")
+    return {"seconds": done, "exact": exact, "drawn": drawn, "unanswered": longest, "before": before, "peak": peak,
             "after": renderer_memory(browser), "engine": engine_memory(browser),
             "progress_still": done - last_progress_at}
 
@@ -151,7 +173,7 @@ with Browser() as browser:
         page.close()
     print(f"open to buttons ready: median {statistics.median(opened) * 1000:.0f} ms of {RUNS}")
 
-print("size | page s | strcrypt s | ratio | longest unanswered s | tab MiB before / peak "
+print("size | page s (page's clock) | strcrypt s | ratio (page's clock) | longest unanswered s | tab MiB before / peak "
       "(above before) | engine MiB after | progress still before complete s | rows all found s")
 for mib in SIZES:
     count = pieces_in(mib)
@@ -169,13 +191,16 @@ for mib in SIZES:
             native.append(strcrypt_seconds(data))
             runs.append(page_run(browser, page))
         page_s, native_s = median(runs, "seconds"), statistics.median(native)
-        print(f"{mib:g} MiB | {page_s:.2f} | {native_s:.3f} | {page_s / native_s:.1f}x | "
+        exact_s = median(runs, "exact")
+        print(f"{mib:g} MiB | {page_s:.2f} ({exact_s:.3f}) | {native_s:.3f} | "
+              f"{page_s / native_s:.1f}x ({exact_s / native_s:.1f}x) | "
               f"{median(runs, 'unanswered'):.2f} (max {max(r['unanswered'] for r in runs):.2f}) | "
               f"{median(runs, 'before'):.0f} / {median(runs, 'peak'):.0f} "
               f"(+{median(runs, 'peak') - median(runs, 'before'):.0f}) | "
               f"{median(runs, 'engine'):.0f} | {median(runs, 'progress_still'):.2f} | "
               f"{median(runs, 'drawn'):.2f}")
-        print("  runs in one tab, page s: " + " -> ".join(f"{r['seconds']:.2f}" for r in runs) +
+        print("  runs in one tab, page s: " +
+              " -> ".join(f"{r['seconds']:.2f} ({r['exact']:.3f})" for r in runs) +
               "; strcrypt s: " + " -> ".join(f"{seconds:.3f}" for seconds in native) +
               "; peak MiB: " + " -> ".join(f"{r['peak']:.0f}" for r in runs) +
               "; after: " + " -> ".join(f"{r['after']:.0f}" for r in runs))
