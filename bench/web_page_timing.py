@@ -6,9 +6,12 @@ a fresh browser: the time from the click on 加 密 to the complete code line, a
 whole `strcrypt encrypt -f all` process on the same text; the longest time the page did not
 answer (a trivial evaluation sent every 50 ms, its longest round trip); the renderer process's
 memory (resident set) before the run and its peak during it; the engine's WebAssembly memory
-after the run; and when the progress bar last moved before the result was complete. Three runs
+after the run; when the progress bar last moved before the result was complete; and when the
+rows of all the results shown were found, the bar's last part, which goes on after the code
+line is complete (the longest unanswered time counts until then). Three runs
 in the same tab for each size, so that growth over repeated runs shows; medians of the three.
-Also the page's opening time. Whole processes, default options, UTF-8 locale.
+The time to the complete code line also on the page's own clock, without the polling's steps
+of 50 ms and more. Also the page's opening time. Whole processes, default options, UTF-8 locale.
 
 usage: web_page_timing.py PAGE STRCRYPT [SIZES_MIB...]
 """
@@ -98,9 +101,29 @@ def strcrypt_seconds(data):
     return time.monotonic() - start
 
 
+# The same span on the page's own clock, free of the polling's steps: from the click to the
+# code line's box no longer busy with a text in it, seen as that happens.
+WATCH = """(() => {
+  window.benchClick = null;
+  window.benchComplete = null;
+  document.getElementById('encrypt').addEventListener(
+    'click', () => { window.benchClick = performance.now(); }, { capture: true, once: true });
+  const code = document.getElementById('result-code');
+  const observer = new MutationObserver(() => {
+    if (window.benchClick !== null && code.getAttribute('aria-busy') === 'false' &&
+        code.textContent !== '') {
+      window.benchComplete = performance.now();
+      observer.disconnect();
+    }
+  });
+  observer.observe(code, { attributes: true, attributeFilter: ['aria-busy'] });
+})()"""
+
+
 def page_run(browser, page):
     """One click on 加 密 until the code line is complete."""
     before = renderer_memory(browser)
+    page.evaluate(WATCH)
     page.click("encrypt")
     start = time.monotonic()
     longest = 0.0
@@ -119,8 +142,19 @@ def page_run(browser, page):
             last_progress, last_progress_at = state[1], answered - start
         time.sleep(max(0.0, POLL - (time.monotonic() - asked)))
     done = time.monotonic() - start
+    # The rows of the results are found after the action; the bar goes when they all are.
+    while True:
+        asked = time.monotonic()
+        hidden = page.evaluate("document.getElementById('progress').hidden", timeout=600)
+        longest = max(longest, time.monotonic() - asked)
+        if hidden:
+            break
+        peak = max(peak, renderer_memory(browser))
+        time.sleep(max(0.0, POLL - (time.monotonic() - asked)))
+    drawn = time.monotonic() - start
     time.sleep(1)  # the worker's clean-up after the result
-    return {"seconds": done, "unanswered": longest, "before": before, "peak": peak,
+    exact = page.evaluate("(window.benchComplete - window.benchClick) / 1000")
+    return {"seconds": done, "exact": exact, "drawn": drawn, "unanswered": longest, "before": before, "peak": peak,
             "after": renderer_memory(browser), "engine": engine_memory(browser),
             "progress_still": done - last_progress_at}
 
@@ -139,8 +173,8 @@ with Browser() as browser:
         page.close()
     print(f"open to buttons ready: median {statistics.median(opened) * 1000:.0f} ms of {RUNS}")
 
-print("size | page s | strcrypt s | ratio | longest unanswered s | tab MiB before / peak "
-      "(above before) | engine MiB after | progress still before complete s")
+print("size | page s (page's clock) | strcrypt s | ratio (page's clock) | longest unanswered s | tab MiB before / peak "
+      "(above before) | engine MiB after | progress still before complete s | rows all found s")
 for mib in SIZES:
     count = pieces_in(mib)
     data = (PIECE * count).replace("\n", "\r\n").encode()
@@ -157,10 +191,16 @@ for mib in SIZES:
             native.append(strcrypt_seconds(data))
             runs.append(page_run(browser, page))
         page_s, native_s = median(runs, "seconds"), statistics.median(native)
-        print(f"{mib:g} MiB | {page_s:.2f} | {native_s:.3f} | {page_s / native_s:.1f}x | "
+        exact_s = median(runs, "exact")
+        print(f"{mib:g} MiB | {page_s:.2f} ({exact_s:.3f}) | {native_s:.3f} | "
+              f"{page_s / native_s:.1f}x ({exact_s / native_s:.1f}x) | "
               f"{median(runs, 'unanswered'):.2f} (max {max(r['unanswered'] for r in runs):.2f}) | "
               f"{median(runs, 'before'):.0f} / {median(runs, 'peak'):.0f} "
               f"(+{median(runs, 'peak') - median(runs, 'before'):.0f}) | "
-              f"{median(runs, 'engine'):.0f} | {median(runs, 'progress_still'):.2f}")
-        print("  runs in one tab, peak MiB: " + " -> ".join(f"{r['peak']:.0f}" for r in runs) +
+              f"{median(runs, 'engine'):.0f} | {median(runs, 'progress_still'):.2f} | "
+              f"{median(runs, 'drawn'):.2f}")
+        print("  runs in one tab, page s: " +
+              " -> ".join(f"{r['seconds']:.2f} ({r['exact']:.3f})" for r in runs) +
+              "; strcrypt s: " + " -> ".join(f"{seconds:.3f}" for seconds in native) +
+              "; peak MiB: " + " -> ".join(f"{r['peak']:.0f}" for r in runs) +
               "; after: " + " -> ".join(f"{r['after']:.0f}" for r in runs))

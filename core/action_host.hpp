@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -18,9 +19,20 @@ class ActionHost {
   virtual std::int32_t ReadSelection(std::string_view list) = 0;
   // Replaces the box's whole content.
   virtual void WriteText(std::string_view box, Text text) = 0;
+  // Replaces the box's content with the code line `head`, `list`, `end`; `list` is the very
+  // text the list box is written next. A host that can show the line from its parts, without
+  // joining a copy of megabytes, writes them as they are.
+  virtual void WriteCodeLine(std::string_view box, std::string_view head, const Text& list,
+                             const Text& end) {
+    WriteText(box, ConcatTexts(Text::FromBytes(head), list, end));
+  }
   // Dispatches what is pending, nested actions included, without waiting; leaves a pending
   // request to end the program for the main loop.
   virtual void ProcessEvents() = 0;
+  // How many entries of a byte list go between two calls of ProcessEvents: one for a window,
+  // whose nested actions may replace the buffer being listed; more for a host that has no
+  // events to run meanwhile, only progress to tell.
+  virtual std::size_t ListEntriesPerEvents() const { return 1; }
   // Returns only while the window exists; a window closed during an action ends the program
   // here, as any other access to its controls would.
   virtual void RequireWindow() = 0;

@@ -17,6 +17,7 @@ class HostPump final : public EntryPump {
     host_.ProcessEvents();
     return WorkBufferGeneration() == generation_;
   }
+  std::size_t EntriesPerCall() const override { return host_.ListEntriesPerEvents(); }
 
  private:
   ActionHost& host_;
@@ -63,12 +64,12 @@ void PublishResult(ActionHost& host, CipherKind kind, std::string_view code_line
                    const Text& password) {
   host.WriteText(control::kResultText, BytesToText(WorkBuffer()));
   HostPump pump(host);
-  const std::optional<Text> byte_list = FormatByteList(WorkBuffer().View(), pump);
+  std::optional<Text> byte_list = FormatByteList(WorkBuffer().View(), pump);
   if (!byte_list) return;
   // The list ran the window's events: the window may have been closed meanwhile.
   host.RequireWindow();
-  host.WriteText(control::kCodeLine, FormatCodeLine(code_line_head, *byte_list, password, kind));
-  host.WriteText(control::kByteList, *byte_list);
+  host.WriteCodeLine(control::kCodeLine, code_line_head, *byte_list, CodeLineEnd(password, kind));
+  host.WriteText(control::kByteList, std::move(*byte_list));
 }
 
 }  // namespace strcrypt

@@ -20,10 +20,20 @@ bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; 
 
 // A string literal of bytes in C or Python (b"..."): every byte as \xHH, which both read
 // alike; no escape can run into the next, as each is followed by a backslash or the quote.
+// Written in place, four bytes for each: a result of megabytes is one allocation, not a
+// string grown by doubling.
 void AppendHexString(TextBuilder& out, std::string_view bytes) {
-  out.Append('"');
-  for (const char byte : bytes) AppendHex(out, static_cast<unsigned char>(byte));
-  out.Append('"');
+  char* at = out.Extend(bytes.size() * 4 + 2);
+  *at++ = '"';
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    at[0] = '\\';
+    at[1] = 'x';
+    at[2] = kHexDigits[value >> 4];
+    at[3] = kHexDigits[value & 15U];
+    at += 4;
+  }
+  *at = '"';
 }
 
 // A C string of the password's bytes. Octal escapes take at most three digits, so a digit
@@ -118,6 +128,9 @@ Text FormatDecryptorCall(DecryptorLanguage language, std::string_view result, co
                          CipherKind kind) {
   const std::string_view key = password.View();
   TextBuilder out;
+  // The bytes at four characters each (the longest, "\\xHH" or "255,"), the password at six
+  // ("\\uXXXX" for a character of two bytes), and the words around them.
+  out.Reserve(result.size() * 4 + key.size() * 6 + 128);
   switch (language) {
     case DecryptorLanguage::kC:
       out.Append("strcrypt_decrypt((const unsigned char *)");

@@ -22,5 +22,8 @@ class LineFeedWidening {
 // `text`, a whole text, with each lone line feed made CR LF.
 void WidenLineFeeds(Bytes& text);
 void WidenLineFeeds(std::string& text);
+// The same, in the room beyond the text where it has enough (growing it only where not): no
+// second copy of megabytes, for a caller that needs no room kept after it.
+void WidenLineFeedsInPlace(std::string& text);
 
 }  // namespace strcrypt

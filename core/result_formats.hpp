@@ -27,6 +27,10 @@ class EntryPump {
   // False stops the list at once: the bytes being listed may no longer exist, and the list
   // is not touched again.
   virtual bool AfterEntry() = 0;
+  // AfterEntry is told after this many entries at a time, and after the last: more than one
+  // for a pump that has nothing to do after each, as a call for each of millions of entries
+  // costs more than the list itself.
+  virtual std::size_t EntriesPerCall() const { return 1; }
 
  protected:
   EntryPump() = default;

@@ -73,6 +73,8 @@ class TextBuilder {
     return bytes_.data() + old_size;
   }
   void Truncate(std::size_t size) { bytes_.resize(size); }
+  // Room for `bytes` in all, so that a text whose size is known is built without regrowing.
+  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   Text Build() &&;
 
  private:

@@ -28,6 +28,7 @@ for (const id of resultIds) {
   result.setAttribute('aria-labelledby', caption.id);
   document.querySelector('.tool').append(box);
   views[id] = new ResultView(result);
+  views[id].onIndexed = () => followDrawing();
 }
 // The expression's language, chosen in its box; the values are strcrypt's names for them.
 const callLanguage = document.createElement('select');
@@ -50,6 +51,20 @@ let nextId = 1;
 let running = null;
 
 const empty = new Uint8Array(0);
+const encoder = new TextEncoder();
+// The memory the text to encrypt was last handed over in, back from the worker.
+let spareInput = new ArrayBuffer(0);
+
+// The text as UTF-8, written into `spareInput` when it has room (at most three bytes for each
+// UTF-16 unit): a string of megabytes would be copied to the worker and again into the
+// engine, bytes are handed over as they are, and memory written before costs less than new.
+function utf8Of(text) {
+  const buffer = spareInput.byteLength >= text.length * 3
+    ? spareInput : new ArrayBuffer(text.length * 3);
+  spareInput = new ArrayBuffer(0);
+  const { written } = encoder.encodeInto(text, new Uint8Array(buffer));
+  return new Uint8Array(buffer, 0, written);
+}
 
 function say(element, chinese, english) {
   const lines = [chinese, english].filter(Boolean).map((text, index) => {
@@ -67,7 +82,29 @@ function setBusy(busy, remade) {
   buttons.forEach((button) => button.setAttribute('aria-disabled', String(busy)));
   remade.forEach((id) => $(id).setAttribute('aria-busy', String(busy)));
   progress.hidden = !busy;
-  progress.removeAttribute('value');  // indeterminate until the byte list reports
+  progress.removeAttribute('value');  // indeterminate until the worker takes the request
+}
+
+// The progress bar's last part: the rows of the results just shown are found a turn at a time
+// after the action, and the bar stays until they all are (a new action takes it over).
+const shownAt = 0.8;
+let drawn = [];
+
+function followDrawing() {
+  if (running) return;
+  let bytes = 0;
+  let found = 0;
+  for (const id of drawn) {
+    bytes += views[id].bytes.length;
+    found += views[id].bytes.length * views[id].indexed();
+  }
+  if (found === bytes) {
+    progress.hidden = true;
+    drawn = [];
+    return;
+  }
+  progress.hidden = false;
+  progress.value = shownAt + (1 - shownAt) * (found / bytes);
 }
 
 function start(action) {
@@ -89,32 +126,49 @@ function start(action) {
     action,
     remade,
     said: [...status.childNodes],
+    shown: new Set(),
     made: {
       selection: request.selection, password: request.password, language: request.language,
     },
   };
   if (action === 'encrypt') {
-    request.text = $('text').value;
+    const text = $('text').value;
     // Like the window's box, the text ends at a zero character; the page says so.
-    running.zeroAt = request.text.indexOf('\0');
+    running.zeroAt = text.indexOf('\0');
+    request.text = utf8Of(text);
   }
   if (action === 'pasted') {
     request.pasted = $('pasted').value;
   } else {
     // A result is complete once the code line is there; until then the boxes are empty. A paste
     // that cannot be read leaves the earlier results, so they go only when a new one comes.
+    // The memory of the results that go is handed to the worker for the new ones.
+    request.spare = [...new Set(remade.map((id) => views[id].bytes.buffer))]
+      .filter((buffer) => buffer.byteLength > 0);
     remade.forEach((id) => views[id].show(empty));
   }
   if (!call) $('pasted-error').replaceChildren();
   status.textContent = '正在处理…';
   setBusy(true, remade);
-  worker.postMessage(request);
+  worker.postMessage(request, [...(request.spare ?? []), request.text?.buffer].filter(Boolean));
+}
+
+// Shows the results of `ids` that `results` has, the others as empty. The code line comes last:
+// once it is there, the window's three results are complete.
+function showResults(results, ids) {
+  for (const id of ['result-call', 'result-list', 'result-code']) {
+    if (ids.includes(id)) {
+      views[id].show(results[id] ?? empty);
+      $(id).setAttribute('aria-busy', 'false');
+      running.shown.add(id);
+    }
+  }
 }
 
 function finish(message) {
   const { action, remade, said, made, zeroAt } = running;
-  running = null;
   if (message.error) {
+    running = null;
     setBusy(false, remade);
     if (message.workBufferLost) lastEncryption = null;
     if (action === 'pasted') {
@@ -126,12 +180,12 @@ function finish(message) {
     return;
   }
   status.textContent = '正在显示结果…';
-  progress.value = 1;
-  // Only an encryption has an expression; the code line comes last: the result is complete.
-  for (const id of ['result-call', 'result-list', 'result-code']) {
-    if (remade.includes(id)) views[id].show(message.results[id] ?? empty);
-  }
+  progress.value = shownAt;
+  showResults(message.results, remade.filter((id) => !running.shown.has(id)));
+  running = null;
   setBusy(false, remade);
+  drawn = remade;
+  followDrawing();
   lastEncryption = action === 'encrypt' || action === 'call' ? made : null;
   if (action === 'call') {
     status.replaceChildren(...said);
@@ -148,6 +202,7 @@ function finish(message) {
 
 worker.onmessage = (event) => {
   const message = event.data;
+  if (message.input) spareInput = message.input.buffer;
   if (message.kind === 'ready') {
     status.textContent = '就绪。';
     buttons.forEach((button) => {
@@ -163,10 +218,17 @@ worker.onmessage = (event) => {
     }
     views['result-text'].show(message.bytes);
   } else if (message.kind === 'progress') {
-    // The list is most of the work; showing the results is the rest.
-    const done = message.done / message.total;
-    progress.value = 0.95 * done;
-    status.textContent = `正在生成字节集… ${Math.floor(95 * done)}%`;
+    // Handing the text to the worker comes before the engine's part; handing the results back
+    // and showing them, after it.
+    const done = 0.05 + (shownAt - 0.1) * message.done;
+    progress.value = done;
+    status.textContent = `正在处理… ${Math.floor(100 * done)}%`;
+  } else if (message.kind === 'results') {
+    // An encryption's window results, before its expression in another language.
+    showResults(message.results, ['result-list', 'result-code']);
+    $('result-text').setAttribute('aria-busy', 'false');
+    progress.value = shownAt - 0.05;
+    status.textContent = '正在生成解密表达式…';
   } else if (message.kind === 'done') {
     finish(message);
     // The language may have been changed while the page was busy.

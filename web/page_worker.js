@@ -40,13 +40,35 @@ function writeDecryptorCall(request) {
                                     passwordLength));
 }
 
+// Hands results over to the page without a copy; the list may be a part of its code line.
+function postResults(kind, results, more = {}, alsoHandedOver = []) {
+  postMessage({ kind, id: job.id, results, ...more },
+              [...new Set(Object.values(results).map((bytes) => bytes.buffer)), ...alsoHandedOver]);
+}
+
+// An encryption of `text`, UTF-8 bytes. The engine frees its copy of them once it has the text
+// in GBK: megabytes less held through the rest of the action.
+function encrypt(selection, text, password) {
+  const pointer = engine._malloc(Math.max(text.length, 1));
+  engine.HEAPU8.set(text, pointer);
+  withUtf8([password], (password_, passwordLength) =>
+    engine._strcrypt_encrypt(selection, pointer, text.length, password_, passwordLength));
+}
+
 function perform(request) {
-  job = { id: request.id, results: {}, error: null };
+  // The request is here: the engine's part begins.
+  postMessage({ kind: 'progress', id: request.id, done: 0 });
+  job = { id: request.id, results: {}, error: null, spare: request.spare ?? [] };
   let failed = false;
   try {
     if (request.action === 'encrypt') {
-      withUtf8([request.text, request.password], (text, textLength, password, passwordLength) =>
-        engine._strcrypt_encrypt(request.selection, text, textLength, password, passwordLength));
+      encrypt(request.selection, request.text, request.password);
+      // The window's three results are complete: the page shows them while the expression,
+      // megabytes more, is made.
+      if (!job.error) {
+        postResults('results', job.results);
+        job.results = {};
+      }
       writeDecryptorCall(request);
     } else if (request.action === 'call') {
       writeDecryptorCall(request);
@@ -75,9 +97,10 @@ function perform(request) {
   const empty = !failed && engine._strcrypt_work_buffer_size() === 0;
   // A fresh engine after a failure starts with an empty work buffer: the page can no longer
   // make an expression of the last encryption.
-  postMessage({
-    kind: 'done', id: job.id, results, empty, error: job.error, workBufferLost: failed,
-  }, Object.values(results).map((bytes) => bytes.buffer));
+  // The text's memory goes back to the page for the next press.
+  const input = request.text instanceof Uint8Array ? { input: request.text } : {};
+  postResults('done', results, { empty, error: job.error, workBufferLost: failed, ...input },
+              Object.values(input).map((bytes) => bytes.buffer));
   job = null;
   // A large run leaves the engine's memory grown, and WebAssembly memory never shrinks: a fresh
   // engine gives it back, carrying the work buffer over.
@@ -89,23 +112,58 @@ function perform(request) {
   }
 }
 
+// The browser first compiles the engine's code quickly rather than well, and compiles again
+// what has run a while, for its next call: a press's long loops, each called once, would run
+// the first code to their end. A small encryption by each algorithm, and an expression, once
+// the engine is there, so that a press runs the better code; the page sees nothing of it.
+function warmUp() {
+  const text = encoder.encode('预热文本 warm-up text\n'.repeat(1 << 14));
+  for (const selection of [1, 0]) {
+    job = { id: 0, results: {}, error: null, spare: [], quiet: true };
+    encrypt(selection, text, 'warm');
+    writeDecryptorCall({ language: 'c', selection, password: 'warm' });
+  }
+  job = null;
+  engine._strcrypt_restore_work_buffer(0, 0);
+}
+
 function performWaiting() {
   while (engine && waiting.length > 0) perform(waiting.shift());
 }
 
+// Room for a result of `length` bytes: the smallest of the page's earlier results that holds
+// it, or new memory. Megabytes of new memory cost the browser more than copying into them.
+function takeBuffer(length) {
+  let best = -1;
+  job.spare.forEach((buffer, index) => {
+    if (buffer.byteLength >= length &&
+        (best < 0 || buffer.byteLength < job.spare[best].byteLength)) best = index;
+  });
+  if (best < 0) return new Uint8Array(length);
+  return new Uint8Array(job.spare.splice(best, 1)[0], 0, length);
+}
+
 const callbacks = {
   decodeUtf8: (pointer, length) => decoder.decode(engine.HEAPU8.subarray(pointer, pointer + length)),
-  onWrite(element, pointer, length) {
+  onWrite(element, ...pieces) {
     // A copy of its own, handed over to the page without another copy.
-    const bytes = engine.HEAPU8.slice(pointer, pointer + length);
+    let length = 0;
+    for (let i = 1; i < pieces.length; i += 2) length += pieces[i];
+    const bytes = takeBuffer(length);
+    for (let i = 0, at = 0; i < pieces.length; at += pieces[i + 1], i += 2) {
+      bytes.set(engine.HEAPU8.subarray(pieces[i], pieces[i] + pieces[i + 1]), at);
+    }
     // The result text is there before its byte list, as in the window.
     if (element === 'result-text') {
-      postMessage({ kind: 'text', id: job.id, bytes }, [bytes.buffer]);
+      if (!job.quiet) postMessage({ kind: 'text', id: job.id, bytes }, [bytes.buffer]);
     } else {
       job.results[element] = bytes;
     }
   },
-  onProgress: (done, total) => postMessage({ kind: 'progress', id: job.id, done, total }),
+  onWritePart(element, whole, at, length) {
+    job.results[element] = job.results[whole].subarray(at, at + length);
+  },
+  onProgress: (done) => job.quiet || postMessage({ kind: 'progress', id: job.id, done }),
   onError(chinese, english) {
     job.error = { chinese, english };
   },
@@ -130,6 +188,7 @@ function start(workBuffer) {
       engine._free(pointer);
     } else {
       postMessage({ kind: 'ready' });
+      warmUp();
     }
     performWaiting();
   });

@@ -9,8 +9,14 @@ const rowEncoder = new TextEncoder();
 // Browsers stop growing an element at some 33 million pixels; beyond this the scroll bar moves
 // over the rows in proportion instead.
 const tallestSizer = 1 << 24;
-// Some 10 ms of finding rows between two turns of the page's other work.
-const bytesPerSlice = 1 << 20;
+// Rows are found for some 12 ms between two turns of the page's other work, a megabyte (some
+// 2 ms) at a time: fewer turns, each with its drawing and its wait for the next, leave less of
+// the time to them.
+const sliceMilliseconds = 12;
+const bytesPerStep = 1 << 20;
+// At once, when a result is shown: rows enough for the first screenful, so that the result is
+// there without waiting for a turn's worth of finding rows, for each box shown together.
+const bytesAtOnce = 1 << 16;
 
 // `starts` with `start` at `row`, grown when full.
 function withRow(starts, row, start) {
@@ -31,6 +37,8 @@ class ResultView {
     this.rowCount = 1;
     this.columns = 0;
     this.indexing = null;
+    // Told after each turn of finding rows, and when they are all found.
+    this.onIndexed = () => {};
     this.allSelected = false;
     this.sizer = document.createElement('span');
     this.sizer.className = 'sizer';
@@ -68,6 +76,11 @@ class ResultView {
     this.index();
     this.element.scrollTop = 0;
     this.draw();
+  }
+
+  // How much of the rows are found, from 0 to 1.
+  indexed() {
+    return this.indexing && this.bytes.length > 0 ? this.indexing.at / this.bytes.length : 1;
   }
 
   text() {
@@ -116,18 +129,26 @@ class ResultView {
     this.sizer.style.height = `${this.rowHeight}px`;
     const job = { at: 0, column: 0 };
     this.indexing = job;
-    const slice = () => {
+    const slice = (first) => {
       if (this.indexing !== job) return;  // shown anew, or the width changed
-      this.indexSlice(job, bytesPerSlice);
+      const start = performance.now();
+      if (first) {
+        this.indexSlice(job, bytesAtOnce);
+      } else {
+        do {
+          this.indexSlice(job, bytesPerStep);
+        } while (job.at < this.bytes.length && performance.now() - start < sliceMilliseconds);
+      }
       this.sizer.style.height = `${Math.min(this.rowCount * this.rowHeight, tallestSizer)}px`;
       this.draw();
       if (job.at < this.bytes.length) {
-        setTimeout(slice);
+        setTimeout(() => slice(false));
       } else {
         this.indexing = null;
       }
+      this.onIndexed();
     };
-    slice();
+    slice(true);
   }
 
   // One tight loop with local variables only: it runs over every byte.

@@ -20,6 +20,7 @@ constexpr Case kCases[] = {
     {"a\rb", "a\rb"},            // a lone carriage return stays
     {"\r\r\n\n", "\r\r\n\r\n"},  // only the LF right after a CR is spared
     {"\xb0\n\xa1\n", "\xb0\r\n\xa1\r\n"},
+    {"\n\n\r\nab\n\r", "\r\n\r\n\r\nab\r\n\r"},  // moved from the end: every place shifts
 };
 
 TEST(LineFeedWidening, MakesLoneLineFeedsCrLfAndLeavesTheRest) {
@@ -27,6 +28,18 @@ TEST(LineFeedWidening, MakesLoneLineFeedsCrLfAndLeavesTheRest) {
     Bytes text(c.text);
     WidenLineFeeds(text);
     EXPECT_EQ(std::string(text), c.widened) << c.text;
+  }
+}
+
+// In place, with the room beyond the text or without it.
+TEST(LineFeedWidening, InPlaceGivesTheSameText) {
+  for (const Case& c : kCases) {
+    for (const std::size_t room : {std::size_t{0}, std::size_t{64}}) {
+      std::string text(c.text);
+      text.reserve(text.size() + room);
+      WidenLineFeedsInPlace(text);
+      EXPECT_EQ(text, c.widened) << c.text << " room " << room;
+    }
   }
 }
 

@@ -10,15 +10,18 @@
 namespace strcrypt {
 namespace {
 
-// Counts its calls and stops the list at a chosen one.
+// Counts its calls and stops the list at a chosen one; told every `entries_per_call` entries.
 class CountingPump final : public EntryPump {
  public:
-  explicit CountingPump(int stop_at = 0) : stop_at_(stop_at) {}
+  explicit CountingPump(int stop_at = 0, std::size_t entries_per_call = 1)
+      : stop_at_(stop_at), entries_per_call_(entries_per_call) {}
   bool AfterEntry() override { return ++calls != stop_at_; }
+  std::size_t EntriesPerCall() const override { return entries_per_call_; }
   int calls = 0;
 
  private:
   int stop_at_;
+  std::size_t entries_per_call_;
 };
 
 TEST(FormatByteList, ListsEveryByteInDecimalWithThePumpOncePerEntry) {
@@ -51,6 +54,23 @@ TEST(FormatByteList, APumpThatSaysStopEndsTheListWithoutAResult) {
   CountingPump pump(2);
   EXPECT_EQ(FormatByteList("abcdef", pump), std::nullopt);
   EXPECT_EQ(pump.calls, 2);
+}
+
+// A pump told every few entries is told after the last one too, and the list is the same.
+TEST(FormatByteList, APumpToldEveryFewEntriesSeesTheWholeListInBlocks) {
+  const struct {
+    std::size_t bytes, per_call;
+    int calls;
+  } cases[] = {{7, 3, 3}, {6, 3, 2}, {2, 3, 1}, {5, 1, 5}, {0, 3, 0}, {4, 0, 4}};
+  for (const auto& c : cases) {
+    const std::string bytes(c.bytes, '\xC8');
+    CountingPump pump(0, c.per_call);
+    EXPECT_EQ(FormatByteList(bytes, pump)->View(), FormatByteList(bytes).View()) << c.bytes;
+    EXPECT_EQ(pump.calls, c.calls) << c.bytes << " by " << c.per_call;
+  }
+  CountingPump stopping(2, 3);
+  EXPECT_EQ(FormatByteList("abcdefgh", stopping), std::nullopt);
+  EXPECT_EQ(stopping.calls, 2);
 }
 
 TEST(FormatCodeLine, JoinsHeadListPasswordAndDigitWithoutQuoting) {
