@@ -2,8 +2,9 @@
 # Both windows on large input, timed as a user sees them: the Qt window and the Win32 window
 # under Wine, driven through X (xdotool, xclip), measured by window_probe from the key or click
 # until the text is on screen, with the longest time the window left a _NET_WM_PING unanswered
-# meanwhile. Rounds alternate between the two windows, so that a busy moment of a shared machine
-# falls on both; prints the median of RUNS rounds of each.
+# meanwhile, and the most memory its process held once idle after it. Rounds alternate between
+# the two windows, so that a busy moment of a shared machine falls on both; prints the median of
+# RUNS rounds of each.
 #
 # Usage: window_response.sh QT_GUI WIN32_GUI_EXE WINDOW_PROBE [RUNS]
 # STRCRYPT_BENCH_CASES (e.g. "encrypt:4194304 paste:4194304 key:4194304") and
@@ -111,8 +112,24 @@ measure() {  # KIND CASE SIZE -> appends "CASE KIND shown_ms unanswered_ms" to t
     figures=$("$probe" "$window" "$timeout_s" "$(box 8 208)" "$(box 224 208)" -- \
       $(click_at 480 32)) || true
   fi
+  local peak
+  peak=$(peak_memory_mib)
   stop_window "$kind"
-  echo "$case-$size $kind $figures" | tee -a "$results" >&2
+  echo "$case-$size $kind $figures $peak" | tee -a "$results" >&2
+}
+
+# The most memory the window's process has held, in MiB, once it has been idle for a second
+# (the boxes fill from the message loop after the figures are taken).
+peak_memory_mib() {
+  local pid busy last=-1 now
+  pid=$(xdotool getwindowpid "$window" 2>/dev/null) || { echo -; return; }
+  for _ in $(seq 120); do
+    now=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || break
+    [[ $now == "$last" ]] && break
+    last=$now
+    sleep 1
+  done
+  awk '/VmHWM/ { printf "%.0f\n", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || echo -
 }
 
 cases=${STRCRYPT_BENCH_CASES:-"encrypt:1048576 paste:102400 paste:1048576"}
@@ -126,16 +143,18 @@ done
 
 # The median of the numbers read, rounded; "-" when there are none (that window did not run).
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else printf "%.0f\n", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-printf '\n%-22s %16s %16s %8s %22s %22s\n' "case" "Win32 (Wine) ms" "Qt ms" "ratio" \
-  "Win32 unanswered ms" "Qt unanswered ms"
+printf '\n%-22s %16s %16s %8s %22s %22s %16s %12s\n' "case" "Win32 (Wine) ms" "Qt ms" "ratio" \
+  "Win32 unanswered ms" "Qt unanswered ms" "Win32 peak MiB" "Qt peak MiB"
 for item in $cases; do
   name="${item%%:*}-${item##*:}"
   w=$(awk -v c="$name" '$1 == c && $2 == "win32" { print ($3 == "timeout" ? 1e12 : $3) }' "$results" | median)
   q=$(awk -v c="$name" '$1 == c && $2 == "qt" { print ($3 == "timeout" ? 1e12 : $3) }' "$results" | median)
-  wp=$(awk -v c="$name" '$1 == c && $2 == "win32" { print $NF }' "$results" | median)
-  qp=$(awk -v c="$name" '$1 == c && $2 == "qt" { print $NF }' "$results" | median)
+  wp=$(awk -v c="$name" '$1 == c && $2 == "win32" { print $(NF - 1) }' "$results" | median)
+  qp=$(awk -v c="$name" '$1 == c && $2 == "qt" { print $(NF - 1) }' "$results" | median)
+  wm=$(awk -v c="$name" '$1 == c && $2 == "win32" && $NF != "-" { print $NF }' "$results" | median)
+  qm=$(awk -v c="$name" '$1 == c && $2 == "qt" && $NF != "-" { print $NF }' "$results" | median)
   ratio=-
   [[ $w != - && $q != - ]] && ratio=$(awk -v a="$w" -v b="$q" 'BEGIN { printf "%.1fx", a / b }')
-  printf '%-22s %16s %16s %8s %22s %22s\n' "$name" "$w" "$q" "$ratio" "$wp" "$qp"
+  printf '%-22s %16s %16s %8s %22s %22s %16s %12s\n' "$name" "$w" "$q" "$ratio" "$wp" "$qp" "$wm" "$qm"
 done
 echo "(median of $runs alternating rounds; timeout counts as 1e12; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
