@@ -99,6 +99,7 @@ measure() {  # KIND CASE SIZE -> appends "CASE KIND shown_ms unanswered_ms" to t
     $(click_at 108 104)
     sleep 0.3
     "$probe" "$window" "$timeout_s" "$(box 8 32)" -- xdotool key ctrl+v >/dev/null || true
+    await_idle  # the whole paste in
     xdotool key ctrl+End
     sleep 1
     figures=$("$probe" "$window" "$timeout_s" "$(box 8 32)" -- xdotool key x) || true
@@ -118,17 +119,24 @@ measure() {  # KIND CASE SIZE -> appends "CASE KIND shown_ms unanswered_ms" to t
   echo "$case-$size $kind $figures $peak" | tee -a "$results" >&2
 }
 
-# The most memory the window's process has held, in MiB, once it has been idle for a second
-# (the boxes fill from the message loop after the figures are taken).
-peak_memory_mib() {
-  local pid busy last=-1 now
-  pid=$(xdotool getwindowpid "$window" 2>/dev/null) || { echo -; return; }
+# Until the window's process has used no processor time for a second, two minutes at most: the
+# boxes fill from the message loop after the figures are taken.
+await_idle() {
+  local pid last=-1 now
+  pid=$(xdotool getwindowpid "$window" 2>/dev/null) || return 0
   for _ in $(seq 120); do
     now=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || break
     [[ $now == "$last" ]] && break
     last=$now
     sleep 1
   done
+}
+
+# The most memory the window's process has held, in MiB, once idle.
+peak_memory_mib() {
+  await_idle
+  local pid
+  pid=$(xdotool getwindowpid "$window" 2>/dev/null) || { echo -; return; }
   awk '/VmHWM/ { printf "%.0f\n", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || echo -
 }
 

@@ -23,10 +23,13 @@ constexpr wchar_t kInputState[] = L"StrcryptInputBox";
 // of what the key deletes: Backspace and Delete take a character, a word key at most a row.
 constexpr std::size_t kKeptAroundSelection = 4096;
 
-// A paste larger than this goes in pieces of about this size: some 60 lines of 64 characters,
-// which Wine's edit control lays out in some 20 ms; a turn of the message loop puts in pieces
-// for kPasteTurn at most.
+// A paste larger than this goes in pieces, the first of this size: some 60 lines of 64
+// characters, which Wine's edit control lays out in some 20 ms. A piece also costs time that
+// grows with the whole text, so pieces grow, up to kLargestPiece, while one takes less than half
+// of kPasteTurn, and shrink when one takes longer than two; a turn of the message loop puts in
+// pieces for kPasteTurn at most.
 constexpr std::size_t kPieceUnits = 4096;
+constexpr std::size_t kLargestPiece = std::size_t{1} << 18;
 constexpr auto kPasteTurn = std::chrono::milliseconds(25);
 constexpr UINT_PTR kPasteTimer = 0x5354;
 
@@ -39,6 +42,7 @@ struct PendingPaste {
   std::size_t at = 0;    // shown position where the rest goes
   UndoStep step;         // takes the whole paste back; its inserted length is known at the end
   std::size_t size_before = 0;  // of the control's text, before the paste
+  std::size_t piece = kPieceUnits;
 };
 
 struct InputState {
@@ -172,11 +176,11 @@ Put PutText(InputState& state, HWND box, std::size_t from, std::size_t to, std::
 
 // Where the piece of a paste that starts at `from` ends: after the last line break in its
 // second half, else where it is full, never inside a line break or a surrogate pair.
-std::size_t PieceEnd(std::wstring_view text, std::size_t from) {
-  std::size_t end = std::min(text.size(), from + kPieceUnits);
+std::size_t PieceEnd(std::wstring_view text, std::size_t from, std::size_t piece) {
+  std::size_t end = std::min(text.size(), from + piece);
   if (end == text.size()) return end;
   const std::size_t line_end = text.substr(0, end).rfind(L"\r\n");
-  if (line_end != std::wstring_view::npos && line_end + 2 > from + kPieceUnits / 2) {
+  if (line_end != std::wstring_view::npos && line_end + 2 > from + piece / 2) {
     return line_end + 2;
   }
   if (IsLowSurrogate(text[end]) || (text[end - 1] == L'\r' && text[end] == L'\n')) --end;
@@ -195,12 +199,19 @@ void PutNextPiece(InputState& state, HWND box) {
   const std::size_t stored_to = state.cuts.Stored(to);
   const LRESULT first_row = Original(state, box, EM_GETFIRSTVISIBLELINE, 0, 0);
 
-  const std::size_t end = PieceEnd(paste.text, paste.done);
+  const std::size_t end = PieceEnd(paste.text, paste.done, paste.piece);
   const std::size_t added = end - paste.done;
+  const auto started = std::chrono::steady_clock::now();
   paste.at = PutText(state, box, paste.at, paste.at,
                      std::wstring_view(paste.text).substr(paste.done, added), true)
                  .end;
   paste.done = end;
+  const auto took = std::chrono::steady_clock::now() - started;
+  if (took < kPasteTurn / 2 && paste.piece < kLargestPiece) {
+    paste.piece *= 2;
+  } else if (took > kPasteTurn * 2 && paste.piece > kPieceUnits) {
+    paste.piece /= 2;
+  }
 
   // A selection that reaches the place grows with the paste (Ctrl+A meanwhile takes it all).
   const auto moved = [&](std::size_t stored) {
@@ -241,9 +252,10 @@ void Insert(InputState& state, HWND box, std::wstring_view text) {
     return;
   }
   const std::size_t size_before = ShownSize(state, box);
-  const std::size_t first = PieceEnd(text, 0);
+  const std::size_t first = PieceEnd(text, 0, kPieceUnits);
   Put put = PutText(state, box, from, to, text.substr(0, first), true);
-  state.paste = PendingPaste{std::wstring(text), first, put.end, std::move(put.step), size_before};
+  state.paste = PendingPaste{std::wstring(text),  first,       put.end,
+                             std::move(put.step), size_before, kPieceUnits};
   Select(state, box, put.end, put.end);
   Original(state, box, EM_SCROLLCARET, 0, 0);
   SetTimer(box, kPasteTimer, USER_TIMER_MINIMUM, nullptr);

@@ -41,26 +41,8 @@ class CutControl {
     to_ = cuts_.OutsideCut(to);
   }
   void Type(const std::u16string& text) { ControlReplaces(from_, to_, text); }
-  void Backspace() {
-    if (from_ == to_) {
-      if (const auto taken = cuts_.DeletionOverCut(shown_, from_, true)) {
-        Select(taken->first, taken->second);
-      } else {
-        from_ = CharacterBefore(shown_, from_);
-      }
-    }
-    ControlReplaces(from_, to_, u"");
-  }
-  void Delete() {
-    if (from_ == to_) {
-      if (const auto taken = cuts_.DeletionOverCut(shown_, from_, false)) {
-        Select(taken->first, taken->second);
-      } else {
-        to_ = CharacterAfter(shown_, to_);
-      }
-    }
-    ControlReplaces(from_, to_, u"");
-  }
+  void Backspace() { DeleteOne(true); }
+  void Delete() { DeleteOne(false); }
   void Undo() {
     const EditUndo<std::u16string>::Step step = undo_.Last();
     undo_.Clear();
@@ -75,6 +57,20 @@ class CutControl {
   }
 
  private:
+  // Backspace or Delete: the selection, else the character before or after the caret, which
+  // the box takes beyond a cut next to the caret.
+  void DeleteOne(bool backward) {
+    if (from_ == to_) {
+      if (const auto taken = cuts_.DeletionOverCut(shown_, from_, backward)) {
+        Select(taken->first, taken->second);
+      } else if (backward) {
+        from_ = CharacterBefore(shown_, from_);
+      } else {
+        to_ = CharacterAfter(shown_, to_);
+      }
+    }
+    ControlReplaces(from_, to_, u"");
+  }
   // The control replaces [from, to) and leaves the caret after it; the box sees only the
   // selection and the length before and after.
   void ControlReplaces(std::size_t from, std::size_t to, const std::u16string& text) {
