@@ -180,22 +180,26 @@ TEST(EditUndo, JoinsTypingAndDeletingOnAsAnEditControlDoes) {
   control.Undo();  // all that was typed on goes at once
   EXPECT_EQ(control.Stored(), u"abcdefghijkl");
 
-  control.Select(9, 9);  // before "h"
-  control.Backspace();
-  control.Backspace();
-  control.Backspace();
-  EXPECT_EQ(control.Stored(), u"abcdhijkl");
-  control.Undo();
-  EXPECT_EQ(control.Stored(), u"abcdefghijkl");
-  EXPECT_EQ(control.Cuts().Positions(), (std::vector<std::size_t>{4, 10}));
-
-  control.Select(1, 1);
-  control.Delete();
-  control.Delete();
-  control.Delete();
-  EXPECT_EQ(control.Stored(), u"aefghijkl");
-  control.Undo();
-  EXPECT_EQ(control.Stored(), u"abcdefghijkl");
+  // Backspace (before "h") and Delete (after "a") pressed on: one step puts back all they took.
+  struct Run {
+    std::size_t at;
+    bool backward;
+    const char16_t* stored_after;
+  };
+  for (const Run& run : {Run{9, true, u"abcdhijkl"}, Run{1, false, u"aefghijkl"}}) {
+    control.Select(run.at, run.at);
+    for (int press = 0; press < 3; ++press) {
+      if (run.backward) {
+        control.Backspace();
+      } else {
+        control.Delete();
+      }
+    }
+    EXPECT_EQ(control.Stored(), run.stored_after);
+    control.Undo();
+    EXPECT_EQ(control.Stored(), u"abcdefghijkl");
+    EXPECT_EQ(control.Cuts().Positions(), (std::vector<std::size_t>{4, 10}));
+  }
 
   // Typing over a selection, then on: one step puts back what the selection held.
   control.Select(2, 8);
