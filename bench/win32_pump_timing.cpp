@@ -4,8 +4,9 @@
 // depend on the machine (and on Wine, where it usually runs); with the reads and writes of boxes
 // in the longest stretch without ProcessEvents, and the time between them. Then the time a result
 // box takes to be given the byte list of 1 MB of data (WM_SETTEXT), and the input box a pasted line
-// of 100 KB and 1 MB (WM_PASTE, which returns once the first piece is in), beside the time cutting
-// the whole line into rows takes; medians of three.
+// of 100 KB, 1 MB and 4 MB (WM_PASTE, which returns once the first piece is in, and a key typed
+// right after it, which waits for the rest), beside the time cutting the whole line into rows
+// takes; medians of three.
 #include <windows.h>
 
 #include <algorithm>
@@ -102,22 +103,26 @@ int main() {
       Median(std::move(writes)));
 
   HWND input = toolkit.Window()->Control("编辑框1");
-  for (const std::size_t size : {std::size_t{100} << 10, std::size_t{1} << 20}) {
+  for (const std::size_t size :
+       {std::size_t{100} << 10, std::size_t{1} << 20, std::size_t{4} << 20}) {
     std::wstring line;
     while (line.size() < size) line += L"12,0,255,";
     line.resize(size);
     win32::CopyToClipboard(input, line);
     std::vector<double> pastes;
     std::vector<double> cuts;
+    std::vector<double> keys;
     for (int run = 0; run < kRuns; ++run) {
       SetWindowTextW(input, L"");
       pastes.push_back(MillisecondsOf([&] { SendMessageW(input, WM_PASTE, 0, 0); }));
+      // A key typed at once waits for the rest of the paste to go in.
+      keys.push_back(MillisecondsOf([&] { SendMessageW(input, WM_CHAR, L'x', 1); }));
       cuts.push_back(MillisecondsOf([&] { win32::CutIntoRows(input, line); }));
     }
     std::printf(
-        "%zu-character line pasted into the input box: WM_PASTE %.1f ms; cutting all of it into "
-        "rows %.1f ms\n",
-        size, Median(pastes), Median(cuts));
+        "%zu-character line pasted into the input box: WM_PASTE %.1f ms, then a key %.1f ms; "
+        "cutting all of it into rows %.1f ms\n",
+        size, Median(pastes), Median(keys), Median(cuts));
   }
   return 0;
 }

@@ -25,11 +25,15 @@ constexpr std::size_t kKeptAroundSelection = 4096;
 
 // A paste larger than this goes in pieces, the first of this size: some 60 lines of 64
 // characters, which Wine's edit control lays out in some 20 ms. A piece also costs time that
-// grows with the whole text, so pieces grow, up to kLargestPiece, while one takes less than half
-// of kPasteTurn, and shrink when one takes longer than two; a turn of the message loop puts in
-// pieces for kPasteTurn at most.
+// grows with the whole text (some 40 ms a piece under Wine with a megabyte in the box), so pieces
+// grow, up to kLargestPiece, while one takes less than kQuickPiece, and shrink when one takes
+// longer than kSlowPiece: the window still answers within a fifth of a second, and a large paste
+// is in after a few hundred pieces, not thousands. A turn of the message loop puts in pieces for
+// kPasteTurn at most.
 constexpr std::size_t kPieceUnits = 4096;
 constexpr std::size_t kLargestPiece = std::size_t{1} << 18;
+constexpr auto kQuickPiece = std::chrono::milliseconds(60);
+constexpr auto kSlowPiece = std::chrono::milliseconds(160);
 constexpr auto kPasteTurn = std::chrono::milliseconds(25);
 constexpr UINT_PTR kPasteTimer = 0x5354;
 
@@ -207,9 +211,9 @@ void PutNextPiece(InputState& state, HWND box) {
                  .end;
   paste.done = end;
   const auto took = std::chrono::steady_clock::now() - started;
-  if (took < kPasteTurn / 2 && paste.piece < kLargestPiece) {
+  if (took < kQuickPiece && paste.piece < kLargestPiece) {
     paste.piece *= 2;
-  } else if (took > kPasteTurn * 2 && paste.piece > kPieceUnits) {
+  } else if (took > kSlowPiece && paste.piece > kPieceUnits) {
     paste.piece /= 2;
   }
 
