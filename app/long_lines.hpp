@@ -67,14 +67,13 @@ std::optional<EditedSpan> SpanOfEdit(std::size_t selection_start, std::size_t ca
 // and never between the CR and the LF of a line break.
 std::size_t GbkPieceEnd(std::string_view gbk, std::size_t from, std::size_t wanted);
 
-// The places of a box's own breaks in the text its control holds. Each takes `Width()` units
+// The places of a box's own breaks in the text its control holds. Each takes `width` units
 // there: 2 for an edit control's CR LF, 1 for a paragraph break. A cut stands where a row ends,
 // so at its place the caret shows at the start of the row after it.
 class LineCuts {
  public:
   explicit LineCuts(std::size_t width) : width_(width) {}
 
-  std::size_t Width() const { return width_; }
   bool Empty() const { return at_.empty(); }
   std::size_t Count() const { return at_.size(); }
   // Shown positions where the cuts start, ascending.
@@ -87,15 +86,9 @@ class LineCuts {
   // The shown position of a stored one; at a cut's place, the start of the row after it.
   std::size_t Shown(std::size_t stored) const;
 
-  // Whether a cut starts at, or ends at, the shown position.
-  bool StartsAt(std::size_t shown) const;
-  bool EndsAt(std::size_t shown) const { return shown >= width_ && StartsAt(shown - width_); }
   // An end of a selection inside a cut goes to the row after it, so that no edit takes part of a
   // cut and leaves the rest in the text.
   std::size_t OutsideCut(std::size_t shown) const;
-  // A caret where a cut starts goes to the start of the row after it, where the user sees it:
-  // what is typed or pasted there joins that row.
-  std::size_t PastCut(std::size_t shown) const { return StartsAt(shown) ? shown + width_ : shown; }
 
   // What one Backspace (`backward`) or Delete removes at a caret next to a cut, nothing being
   // selected: the character beyond the cut, as at the end of a row that wrapped. None where no
@@ -131,6 +124,9 @@ class LineCuts {
   void Add(const std::vector<std::size_t>& positions);
 
  private:
+  // Whether a cut starts at, or ends at, the shown position.
+  bool StartsAt(std::size_t shown) const;
+  bool EndsAt(std::size_t shown) const { return shown >= width_ && StartsAt(shown - width_); }
   std::vector<std::size_t>::const_iterator FirstFrom(std::size_t shown) const;
 
   std::size_t width_;

@@ -111,8 +111,6 @@ TEST(LineCuts, MapShownAndStoredPositionsBothWays) {
   }
   EXPECT_EQ(cuts.OutsideCut(5), 6U);
   EXPECT_EQ(cuts.OutsideCut(4), 4U);
-  EXPECT_EQ(cuts.PastCut(4), 6U);
-  EXPECT_EQ(cuts.PastCut(3), 3U);
   std::u16string part;
   cuts.AppendWithoutCuts(control.Shown(), 2, 12, part);
   EXPECT_EQ(part, u"cdefgh");
