@@ -1,7 +1,7 @@
 // EncryptAction on a shown window for 100 KB and 1 MB of input: with the real ProcessEvents
-// (once per byte of the result) and, for comparison, with one that does nothing. Then for 1 and
-// 4 MB the longest stretch without ProcessEvents, in which the window answers nothing, with the
-// reads and writes of boxes in it (the label).
+// (once per byte of the result) and, for comparison, with one that does nothing. Then for 1, 4
+// and 16 MB the longest stretch without ProcessEvents, in which the window answers nothing, with
+// the reads and writes of boxes in it (the label).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -65,6 +65,7 @@ void BM_EncryptAction_LongestStretch(benchmark::State& state) {
 BENCHMARK(BM_EncryptAction_LongestStretch)
     ->Arg(1 << 20)
     ->Arg(4 << 20)
+    ->Arg(16 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_EncryptAction_RealPump)

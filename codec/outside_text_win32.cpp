@@ -132,42 +132,13 @@ void OutsideText::FromUtf8(std::string_view utf8, std::string& out) {
 }
 
 GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy) {
-  // Straight through the table, as DecodeGbkToUtf16: the window reads texts of megabytes, and
-  // a detour through UTF-8 took several times as long.
   GbkEncoding encoded;
   encoded.bytes.resize(2 * text.size());
-  char* target = encoded.bytes.data();
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size(); ++characters) {
-    const auto unit = static_cast<char32_t>(text[at]);
-    if (unit < 0x80) {
-      *target++ = static_cast<char>(unit);
-      ++at;
-      continue;
-    }
-    const bool pair = IsHighSurrogate(unit) && at + 1 < text.size() &&
-                      IsLowSurrogate(static_cast<char32_t>(text[at + 1]));
-    const char32_t character =
-        pair ? 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[at + 1]) - 0xDC00)
-             : unit;
-    at += pair ? 2U : 1U;
-    // A lone surrogate is no character; GBK holds none beyond the basic plane either.
-    const std::uint16_t code =
-        IsHighSurrogate(character) || IsLowSurrogate(character) ? 0 : GbkCode(character);
-    if (code == 0) {
-      if (policy == OnUnencodable::kFail) {
-        encoded.error = GbkEncodeError{GbkEncodeError::Kind::kNotInGbk, characters + 1, character};
-        break;
-      }
-      *target++ = '?';
-    } else if (code <= 0xFF) {
-      *target++ = static_cast<char>(code);
-    } else {
-      *target++ = static_cast<char>(code >> 8);
-      *target++ = static_cast<char>(code & 0xFF);
-    }
-  }
-  encoded.bytes.resize(static_cast<std::size_t>(target - encoded.bytes.data()));
+  const Utf16ToGbk written = WriteUtf16AsGbk(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()),
+      encoded.bytes.data(), policy);
+  encoded.bytes.resize(static_cast<std::size_t>(written.end - encoded.bytes.data()));
+  encoded.error = written.error;
   return encoded;
 }
 

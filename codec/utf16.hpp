@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
+#include "codec/gbk_codec.hpp"
+
 namespace strcrypt {
 
 // The halves of a character beyond the basic plane, a surrogate pair. On every system: the
@@ -7,14 +12,21 @@ namespace strcrypt {
 inline bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 inline bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// GBK straight from UTF-16, the form both windows keep their text in, with the rules of
+// EncodeToGbk: a surrogate pair is one character, and a lone surrogate has no GBK form. Writes
+// at `out`, which has room for two bytes a unit, and says where it stopped; with kFail a
+// character without a GBK form stops it, and its place counts characters from 1.
+struct Utf16ToGbk {
+  char* end;
+  std::optional<GbkEncodeError> error;
+};
+Utf16ToGbk WriteUtf16AsGbk(std::u16string_view text, char* out, OnUnencodable policy);
+
 }  // namespace strcrypt
 
 #ifdef _WIN32
 
 #include <string>
-#include <string_view>
-
-#include "codec/gbk_codec.hpp"
 
 namespace strcrypt {
 

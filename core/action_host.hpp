@@ -19,12 +19,13 @@ class ActionHost {
   virtual std::int32_t ReadSelection(std::string_view list) = 0;
   // Replaces the box's whole content.
   virtual void WriteText(std::string_view box, Text text) = 0;
-  // Replaces the box's content with the code line `head`, `list`, `end`; `list` is the very
-  // text the list box is written next. A host that can show the line from its parts, without
-  // joining a copy of megabytes, writes them as they are.
-  virtual void WriteCodeLine(std::string_view box, std::string_view head, const Text& list,
-                             const Text& end) {
-    WriteText(box, ConcatTexts(Text::FromBytes(head), list, end));
+  // Replaces the box's content with the code line `head`, `list`, `end` and returns true, for
+  // a host that can show the line from its parts without joining a copy of megabytes; `list`
+  // is the very text the list box is written next. Other hosts return false, and the action
+  // joins the line itself, running the window's events meanwhile, and writes it whole.
+  virtual bool WriteCodeLineParts(std::string_view /*box*/, std::string_view /*head*/,
+                                  const Text& /*list*/, const Text& /*end*/) {
+    return false;
   }
   // Dispatches what is pending, nested actions included, without waiting; leaves a pending
   // request to end the program for the main loop.

@@ -32,8 +32,10 @@ CipherKind KindFromSelection(std::int32_t selection) {
 
 void EncryptAction(ActionHost& host) {
   const CipherKind kind = KindFromSelection(host.ReadSelection(control::kAlgorithm));
-  const Text input = host.ReadText(control::kInput);
-  ReplaceWorkBuffer(TextToBytes(RemoveAllSpaces(input)));
+  // The text read is the action's own: its spaces go where it is, not from a copy of megabytes.
+  Bytes input = host.ReadText(control::kInput).Release();
+  RemoveAllSpacesInPlace(input);
+  ReplaceWorkBuffer(ByteString(std::move(input)));
   const Text password = host.ReadText(control::kPassword);
   ReplaceWorkBuffer(EncryptData(WorkBuffer(), password, kind));
   PublishResult(host, kind, kEncryptCodeLineHead, password);
@@ -68,7 +70,13 @@ void PublishResult(ActionHost& host, CipherKind kind, std::string_view code_line
   if (!byte_list) return;
   // The list ran the window's events: the window may have been closed meanwhile.
   host.RequireWindow();
-  host.WriteCodeLine(control::kCodeLine, code_line_head, *byte_list, CodeLineEnd(password, kind));
+  const Text end = CodeLineEnd(password, kind);
+  if (!host.WriteCodeLineParts(control::kCodeLine, code_line_head, *byte_list, end)) {
+    std::optional<Text> code_line = FormatCodeLine(code_line_head, *byte_list, end, pump);
+    if (!code_line) return;
+    host.RequireWindow();
+    host.WriteText(control::kCodeLine, std::move(*code_line));
+  }
   host.WriteText(control::kByteList, std::move(*byte_list));
 }
 

@@ -18,6 +18,8 @@ class Text {
 
   std::string_view View() const { return {bytes_.data(), bytes_.size()}; }
   bool IsEmpty() const { return bytes_.empty(); }
+  // The storage itself, for a caller that works on it in place instead of copying it.
+  Bytes Release() && { return std::move(bytes_); }
 
   friend bool operator==(const Text&, const Text&) = default;
 
@@ -73,7 +75,8 @@ class TextBuilder {
     return bytes_.data() + old_size;
   }
   void Truncate(std::size_t size) { bytes_.resize(size); }
-  // Room for `bytes` in all, so that a text whose size is known is built without regrowing.
+  // Room for `bytes` in all, so that a text whose size is known is built without regrowing:
+  // within it, Extend leaves the bytes already there where they are.
   void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   Text Build() &&;
 

@@ -4,9 +4,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -108,7 +108,8 @@ void WriteGbk(const char* element, std::string_view gbk) {
   const std::string_view ascii = LongestAsciiRun(gbk);
   const auto ascii_at = static_cast<std::size_t>(ascii.data() - gbk.data());
   const std::string head = Utf8(gbk.substr(0, ascii.empty() ? gbk.size() : ascii_at));
-  const std::string tail = ascii.empty() ? std::string() : Utf8(gbk.substr(ascii_at + ascii.size()));
+  const std::string tail =
+      ascii.empty() ? std::string() : Utf8(gbk.substr(ascii_at + ascii.size()));
   PageWrite(element, head.data(), head.size(), ascii.data(), ascii.size(), tail.data(),
             tail.size());
 }
@@ -178,8 +179,8 @@ class PageHost final : public strcrypt::ActionHost {
 
   // The code line as the page gets it: its list goes out as it is, ASCII already, and the same
   // bytes then serve as the list too, which comes next.
-  void WriteCodeLine(std::string_view box, std::string_view head, const strcrypt::Text& list,
-                     const strcrypt::Text& end) override {
+  bool WriteCodeLineParts(std::string_view box, std::string_view head, const strcrypt::Text& list,
+                          const strcrypt::Text& end) override {
     const std::string head_utf8 = Utf8(head);
     const std::string end_utf8 = Utf8(end.View());
     PageWrite(PageElement(box), head_utf8.data(), head_utf8.size(), list.View().data(),
@@ -187,6 +188,7 @@ class PageHost final : public strcrypt::ActionHost {
     code_line_list_ = list.View();
     code_line_list_at_ = head_utf8.size();
     code_line_box_ = PageElement(box);
+    return true;
   }
 
   // A closed page ends its worker with it: while an action runs, the page is there.

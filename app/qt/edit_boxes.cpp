@@ -124,7 +124,7 @@ void GrowToOneTextLine(QWidget& box) {
 
 Text BoxText(const QWidget& box) {
   if (const auto* result = qobject_cast<const ResultBox*>(&box)) return result->GbkText();
-  if (const auto* input = qobject_cast<const InputBox*>(&box)) return ToGbkText(input->Text());
+  if (const auto* input = qobject_cast<const InputBox*>(&box)) return input->GbkText();
   if (const auto* line = qobject_cast<const QLineEdit*>(&box)) return ToGbkText(line->text());
   return {};
 }

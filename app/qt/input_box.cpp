@@ -7,9 +7,11 @@
 #include <QTextCursor>
 #include <QTextOption>
 #include <algorithm>
+#include <vector>
 
 #include "app/long_lines.hpp"
 #include "app/qt/display_rows.hpp"
+#include "app/qt/gbk_text.hpp"
 
 namespace strcrypt::app::qt {
 namespace {
@@ -27,6 +29,10 @@ qsizetype LongestLine(QStringView text) {
 // A line longer than this is cut; a box that holds one wraps anywhere.
 constexpr auto kLongestUncut = static_cast<qsizetype>(kLongestUncutLine);
 
+bool ContinuesLine(const QTextBlock& block) {
+  return block.blockFormat().boolProperty(kContinuesLineProperty);
+}
+
 }  // namespace
 
 InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -34,10 +40,6 @@ InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent) {
   // Typing that makes a line long, or deleting a long one, switches the wrap once the edit
   // is done; what a paste or a write brings in is decided before the layout.
   connect(document(), &QTextDocument::contentsChanged, this, [this] { WrapForWholeText(); });
-}
-
-bool InputBox::ContinuesLine(const QTextBlock& block) {
-  return block.blockFormat().boolProperty(kContinuesLineProperty);
 }
 
 void InputBox::SetText(const QString& text) {
@@ -149,24 +151,47 @@ void InputBox::Insert(QTextCursor& cursor, const QString& incoming) {
   cursor.endEditBlock();
 }
 
-QString InputBox::TextBetween(int from, int to) const {
+template <typename Piece, typename LineBreak>
+void InputBox::ForEachPiece(int from, int to, Piece&& piece, LineBreak&& line_break) const {
   // The raw text, where every paragraph break is U+2029: toPlainText() would also turn a
   // no-break space into a space and a line separator into a line feed, so that the window
   // would encrypt other bytes than the other programs for the same text.
   const QString raw = document()->toRawText();
-  QString text;
-  text.reserve(to - from);
-  int copied = from;
+  std::vector<int> cuts;
   for (QTextBlock block = document()->findBlock(from).next();
        block.isValid() && block.position() <= to; block = block.next()) {
-    const int paragraph_break = block.position() - 1;
-    text += QStringView(raw).sliced(copied, paragraph_break - copied);
-    // One of the box's own cuts is no part of the text; any other break is a line break.
-    if (!ContinuesLine(block)) text += u'\n';
-    copied = paragraph_break + 1;
+    if (ContinuesLine(block)) cuts.push_back(block.position() - 1);
   }
-  text += QStringView(raw).sliced(copied, to - copied);
+  auto cut = cuts.begin();
+  for (qsizetype at = from; at < to;) {
+    qsizetype paragraph_break = raw.indexOf(QChar::ParagraphSeparator, at);
+    if (paragraph_break < 0 || paragraph_break > to) paragraph_break = to;
+    piece(QStringView(raw).sliced(at, paragraph_break - at));
+    if (paragraph_break < to) {
+      if (cut != cuts.end() && *cut == paragraph_break) {
+        ++cut;
+      } else {
+        line_break();
+      }
+    }
+    at = paragraph_break + 1;
+  }
+}
+
+QString InputBox::TextBetween(int from, int to) const {
+  QString text;
+  text.reserve(to - from);
+  ForEachPiece(
+      from, to, [&text](QStringView piece) { text += piece; }, [&text] { text += u'\n'; });
   return text;
+}
+
+strcrypt::Text InputBox::GbkText() const {
+  const int end = document()->characterCount() - 1;
+  GbkTextBuilder gbk(end);
+  ForEachPiece(
+      0, end, [&gbk](QStringView piece) { gbk.Append(piece); }, [&gbk] { gbk.AppendLineBreak(); });
+  return std::move(gbk).Build();
 }
 
 QMimeData* InputBox::createMimeDataFromSelection() const {

@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include "core/values.hpp"
+
 class QTextBlock;
 class QTextCursor;
 
@@ -24,8 +26,8 @@ class InputBox : public QPlainTextEdit {
   explicit InputBox(QWidget* parent);
 
   void SetText(const QString& text);
-  // The text as the user typed it, without the box's own cuts.
-  QString Text() const { return TextBetween(0, document()->characterCount() - 1); }
+  // The text as the user typed it, without the box's own cuts, in GBK as the actions read it.
+  strcrypt::Text GbkText() const;
 
  protected:
   void insertFromMimeData(const QMimeData* source) override;
@@ -34,7 +36,6 @@ class InputBox : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  static bool ContinuesLine(const QTextBlock& block);
   // Whether `cursor` stands at one of the box's cuts, at the start of the paragraph after it.
   static bool AtCut(const QTextCursor& cursor);
   // A caret at the end of a paragraph that a cut ends goes to the start of the next one, where
@@ -45,6 +46,10 @@ class InputBox : public QPlainTextEdit {
   // `cursor` ends after it. The caller places the caret once its own edit is done.
   void Insert(QTextCursor& cursor, const QString& text);
   QString TextBetween(int from, int to) const;
+  // Calls `piece` with each stretch of the text between two positions that holds no line
+  // break, and `line_break` for each line break between them; the box's own cuts are neither.
+  template <typename Piece, typename LineBreak>
+  void ForEachPiece(int from, int to, Piece&& piece, LineBreak&& line_break) const;
   // Steps over a cut next to the caret before a key that deletes, moves or selects by a
   // character or a word, which then acts on what lies beyond it, as the user sees no break.
   void StepOverCut(const QKeyEvent& key);

@@ -33,6 +33,9 @@ bool HasLongLine(std::string_view gbk) {
 }  // namespace
 
 ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {
+  // The box's own child, so that whatever holds the box's events (a window held once memory has
+  // run out, while the fatal-error box is up) holds its filling too.
+  filling_.setParent(this);
   filling_.setInterval(0);
   connect(&filling_, &QTimer::timeout, this, [this] { FillForAWhile(); });
 }

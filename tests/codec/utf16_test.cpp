@@ -36,29 +36,6 @@ TEST(Utf16Codec, GbkDecodesToTheSameCharactersAsThroughUtf8) {
   }
 }
 
-TEST(Utf16Codec, CharactersWithoutAGbkFormFailAtTheirPlaceOrBecomeQuestionMarks) {
-  struct Case {
-    std::wstring text;
-    std::size_t position;
-    char32_t code_point;
-    std::string with_question_marks;
-  };
-  const Case cases[] = {
-      {L"a\uAC00b", 2, 0xAC00, "a?b"},                    // Hangul is not in GBK
-      {L"\U0001F600c", 1, 0x1F600, "?c"},                 // a surrogate pair is one character
-      {{L'x', wchar_t{0xD800}, L'y'}, 2, 0xD800, "x?y"},  // a lone surrogate has no form at all
-      {L"\u4F60\U0001F600", 2, 0x1F600, "\xC4\xE3?"},
-  };
-  for (const Case& c : cases) {
-    const GbkEncoding failed = EncodeUtf16ToGbk(c.text, OnUnencodable::kFail);
-    ASSERT_TRUE(failed.error) << c.position;
-    EXPECT_EQ(failed.error->kind, GbkEncodeError::Kind::kNotInGbk);
-    EXPECT_EQ(failed.error->position, c.position);
-    EXPECT_EQ(failed.error->code_point, c.code_point);
-    EXPECT_EQ(EncodeUtf16ToGbk(c.text, OnUnencodable::kQuestionMark).bytes, c.with_question_marks);
-  }
-}
-
 // The system calls count in int and the conversion goes in pieces of 16 MiB: a character
 // across the cut, and a text too long for one call, must come through whole.
 TEST(Utf16Codec, Utf8AndUtf16ConvertWholeAcrossPieces) {

@@ -73,6 +73,39 @@ TEST(FormatByteList, APumpToldEveryFewEntriesSeesTheWholeListInBlocks) {
   EXPECT_EQ(stopping.calls, 2);
 }
 
+// Lists and code lines of more than the 64 KB they are written in at a time: around the
+// edges of those pieces, and a stop while the code line is copied.
+TEST(FormatByteList, LargeListsAndCodeLinesAreWhole) {
+  const auto reference_list = [](std::string_view bytes) {
+    std::string list = "{";
+    for (const char byte : bytes) list += std::to_string(static_cast<unsigned char>(byte)) + ",";
+    list.back() = '}';
+    return list;
+  };
+  std::string varied;
+  for (std::uint32_t seed = 7; varied.size() < 100000; seed = seed * 1103515245U + 12345U) {
+    varied.push_back(static_cast<char>(seed >> 24));
+  }
+  const Text end = CodeLineEnd(Text::FromBytes("pw"), kRc4Kind);
+  // 16,384 entries of "255," fill the first piece of room to its last byte.
+  for (const std::string& bytes : {std::string(16384, '\xFF'), std::string(16385, '\xFF'),
+                                   std::string(65536, '\x07'), varied}) {
+    const std::string expected = reference_list(bytes);
+    CountingPump pump;
+    const std::optional<Text> list = FormatByteList(bytes, pump);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->View(), expected) << bytes.size();
+
+    CountingPump line_pump;
+    const std::optional<Text> line = FormatCodeLine("H (", *list, end, line_pump);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->View(), "H (" + expected + ",pw,2 ))");
+    EXPECT_EQ(line_pump.calls, static_cast<int>((expected.size() - 1) / 65536)) << bytes.size();
+  }
+  CountingPump stopping(1);
+  EXPECT_EQ(FormatCodeLine("H (", FormatByteList(varied), end, stopping), std::nullopt);
+}
+
 TEST(FormatCodeLine, JoinsHeadListPasswordAndDigitWithoutQuoting) {
   const Text list = Text::FromBytes("{1,2}");
   EXPECT_EQ(FormatCodeLine("H (", list, Text::FromBytes("a, b)"), kDesKind).View(),

@@ -427,7 +427,7 @@ TEST_F(MainWindowTest, KeysNextToACutInTheInputBoxActOnTheCharacterBeyondIt) {
     if (c.caret_before_cut) cursor.setPosition(after_cut.position() - 1);
     box->setTextCursor(cursor);
     c.keys();
-    EXPECT_EQ(box->Text(), c.text) << c.name;
+    EXPECT_EQ(box->GbkText().View(), ToGbkText(c.text).View()) << c.name;
     if (c.x_shown_after_cut) {
       const QTextBlock shown = box->textCursor().block();
       EXPECT_EQ(shown.previous().text(), line.left(cut)) << c.name;
@@ -493,7 +493,7 @@ TEST_F(MainWindowTest, WordKeysAtACutInTheInputBoxActAsOnTheUncutLine) {
         QTest::keyClick(box, c.key, c.modifiers);
         const std::string where =
             unit + ": " + c.name + " at " + std::to_string(in_box - cut) + " from the cut";
-        EXPECT_EQ(box->Text(), uncut.toPlainText()) << where;
+        EXPECT_EQ(box->GbkText().View(), ToGbkText(uncut.toPlainText()).View()) << where;
         QApplication::clipboard()->clear();
         QTest::keySequence(box, QKeySequence::Copy);
         EXPECT_EQ(QApplication::clipboard()->text(), uncut.textCursor().selectedText()) << where;
@@ -559,11 +559,11 @@ TEST_F(MainWindowTest, ASelectionDraggedAcrossACutMovesExactly) {
   const int drop_at = text_position(box->cursorForPosition(box->viewport()->mapFromGlobal(drop)));
 
   DragWithThePointer(press, drop);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return box->Text() != line; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->GbkText() != ToGbkText(line); }, 10000));
   QString expected = line;
   expected.remove(from, selected);
   expected.insert(drop_at - selected, line.mid(from, selected));
-  EXPECT_EQ(box->Text().toStdString(), expected.toStdString());
+  EXPECT_EQ(box->GbkText().View(), ToGbkText(expected).View());
 }
 
 TEST_F(MainWindowTest, ALargeResultFillsFromTheEventLoopAndReadsWholeMeanwhile) {

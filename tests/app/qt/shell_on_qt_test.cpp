@@ -187,6 +187,22 @@ TEST_F(ShellOnQt, ClosingDuringALongEncryptionIsFatal) {
       "caption=错误 icon=error text=运行时出错!\n\n错误信息：指定窗口尚未载入\n");
 }
 
+// Once memory has run out, the fatal-error box comes up over a window that must ask for no
+// more: a result box still filling stops where it is. (In a child process: the held window's
+// event filter outlives the test.)
+TEST_F(ShellOnQt, AHeldWindowFillsNoBoxFurther) {
+  EXPECT_EXIT(
+      {
+        toolkit.WriteText("编辑框4", Text::FromBytes(std::string(4 << 20, '7')));
+        const auto* box = Control<ResultBox>("编辑框4");
+        const bool was_filling = !box->IsFilled();
+        toolkit.HoldWindow();
+        const bool filled = QTest::qWaitFor([box] { return box->IsFilled(); }, 2000);
+        std::exit(was_filling && !filled ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 // Every allocation of this test program goes through the raw allocator, Qt's included, as
 // in the window program.
 std::size_t g_failing_size = 0;
@@ -225,10 +241,11 @@ TEST_P(ShellOnQtOutOfMemory, IsFatalWithTheByteCount) {
 INSTANTIATE_TEST_SUITE_P(
     Allocations, ShellOnQtOutOfMemory,
     testing::Values(
-        // A size only the action asks for: its input's 777776 bytes with a terminating zero
-        // (as a value, or as the conversion's string).
-        MemoryCase{"ASizeOnlyTheActionAsksFor", 777776, 777777, false,
-                   "text=运行时出错!\n\n错误信息：分配 777777 字节内存失败!\n"},
+        // A size only the action asks for: the room it sets aside for the byte list of the
+        // 777784 bytes that DES makes of 777776 characters, four bytes an entry and the opening
+        // brace, with a terminating zero.
+        MemoryCase{"ASizeOnlyTheActionAsksFor", 777776, 3111138, false,
+                   "text=运行时出错!\n\n错误信息：分配 3111138 字节内存失败!\n"},
         // 2 MB of input lists to 8 MB of text: somewhere above 4 MB, in Qt or in the action.
         MemoryCase{"AnyAllocationAbove4Megabytes", 2 << 20, 4 << 20, true,
                    "text=运行时出错!\n\n错误信息：分配 [0-9]{7,} 字节内存失败!\n"}),
