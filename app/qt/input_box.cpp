@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/gbk_text_builder.hpp"
 #include "app/long_lines.hpp"
 #include "app/qt/display_rows.hpp"
 #include "app/qt/gbk_text.hpp"
@@ -188,9 +189,10 @@ QString InputBox::TextBetween(int from, int to) const {
 
 strcrypt::Text InputBox::GbkText() const {
   const int end = document()->characterCount() - 1;
-  GbkTextBuilder gbk(end);
+  GbkTextBuilder gbk(static_cast<std::size_t>(end));
   ForEachPiece(
-      0, end, [&gbk](QStringView piece) { gbk.Append(piece); }, [&gbk] { gbk.AppendLineBreak(); });
+      0, end, [&gbk](QStringView piece) { gbk.Append(Utf16Of(piece)); },
+      [&gbk] { gbk.AppendLineBreak(); });
   return std::move(gbk).Build();
 }
 

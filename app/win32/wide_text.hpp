@@ -7,10 +7,9 @@
 
 namespace strcrypt::app::win32 {
 
-// The window's side of the GBK boundary, for the UTF-16 of the W calls. Going in, characters
-// GBK cannot hold become "?", as the desktop's own ANSI conversion does; going out, bytes that
-// are not GBK show as the replacement character. Line breaks cross unchanged: edit controls
-// keep CR LF themselves.
+// The window's side of the GBK boundary, for the UTF-16 of the W calls. Going in as
+// GbkTextBuilder takes a text; going out, bytes that are not GBK show as the replacement
+// character. CR LF crosses unchanged: edit controls keep it themselves.
 Text GbkFromWide(std::wstring_view text);
 std::wstring WideFromGbk(std::string_view gbk);
 

@@ -1602,20 +1602,21 @@ TEST_F(Win32Window, ClosingDuringALongEncryptionIsFatal) {
       "caption=错误 icon=error owner=none text=运行时出错!//错误信息：指定窗口尚未载入/");
 }
 
-void* FailAt1024(std::size_t bytes) { return bytes == 1024 ? nullptr : SystemAllocate(bytes); }
+void* FailAt2047(std::size_t bytes) { return bytes == 2047 ? nullptr : SystemAllocate(bytes); }
 
 TEST_F(Win32Window, RunningOutOfMemoryIsFatalWithTheByteCount) {
   EXPECT_EXIT(
       {
         shell.application.TakeOutOfMemoryReports();
-        // The input box's 1023 bytes are stored with a terminating zero: 1024.
+        // The read of the input box's 1023 characters sets aside two bytes for each, with a
+        // terminating zero: 2047.
         Write("编辑框1", std::string(1023, 'a'));
-        SetRawAllocator(FailAt1024);
+        SetRawAllocator(FailAt2047);
         SetTimer(nullptr, 0, 20, AnswerTheFatalBox);
         Click("按钮1");
         std::exit(0);  // not reached
       },
-      testing::ExitedWithCode(-1), "text=运行时出错!//错误信息：分配 1024 字节内存失败!/");
+      testing::ExitedWithCode(-1), "text=运行时出错!//错误信息：分配 2047 字节内存失败!/");
 }
 
 }  // namespace
