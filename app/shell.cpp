@@ -165,6 +165,11 @@ void Application::ProcessEvents() {
   last_dispatch_ = clock_();
 }
 
+void Application::AnswerWindow() {
+  if (end_requested_) return;
+  toolkit_.DispatchWithoutInput();
+}
+
 void Application::RaiseEvent(std::uint32_t window, std::uint32_t control, std::int32_t event) {
   if (event_gate_ > 0) return;
   const auto found = window_registry_.find(window);

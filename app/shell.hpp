@@ -85,6 +85,7 @@ class Application final : private ActionHost {
   // What the actions see of the window.
   ActionHost& Host() { return *this; }
   void ProcessEvents() override;
+  void AnswerWindow() override;
 
   std::int32_t EventGate() const { return event_gate_; }
   bool EndRequested() const { return end_requested_; }

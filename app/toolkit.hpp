@@ -30,6 +30,9 @@ class Toolkit {
   // Dispatches what is pending, without waiting and without idle work. Only the shell decides
   // how often: a toolkit dispatches whenever asked.
   virtual void DispatchPending() = 0;
+  // Dispatches only what keeps the window drawn and answering the desktop: the user's keys and
+  // clicks, posted work and timers stay pending for the next DispatchPending.
+  virtual void DispatchWithoutInput() = 0;
 
   // The modal fatal-error box without an owner window; returns when the user dismisses it.
   virtual void ShowFatalBox(std::string_view caption, std::string_view text) = 0;

@@ -30,6 +30,10 @@ class ActionHost {
   // Dispatches what is pending, nested actions included, without waiting; leaves a pending
   // request to end the program for the main loop.
   virtual void ProcessEvents() = 0;
+  // Between two long steps of an action: lets the window be drawn and answer the desktop. The
+  // user's keys and clicks wait for the next ProcessEvents; work the program itself queued
+  // runs, on Qt.
+  virtual void AnswerWindow() {}
   // How many entries of a byte list go between two calls of ProcessEvents: one for a window,
   // whose nested actions may replace the buffer being listed; more for a host that has no
   // events to run meanwhile, only progress to tell.

@@ -36,6 +36,12 @@ void EncryptAction(ActionHost& host) {
   Bytes input = host.ReadText(control::kInput).Release();
   RemoveAllSpacesInPlace(input);
   ReplaceWorkBuffer(ByteString(std::move(input)));
+  // Reading megabytes and encrypting them each hold the window a tenth of a second and more.
+  // What the user does in between still waits for the list, as it always has; should anything
+  // else have run an action meanwhile, that action's result stands.
+  const std::uint64_t generation = WorkBufferGeneration();
+  host.AnswerWindow();
+  if (WorkBufferGeneration() != generation) return;
   const Text password = host.ReadText(control::kPassword);
   ReplaceWorkBuffer(EncryptData(WorkBuffer(), password, kind));
   PublishResult(host, kind, kEncryptCodeLineHead, password);

@@ -41,6 +41,11 @@ void QtToolkit::DispatchPending() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
 }
 
+void QtToolkit::DispatchWithoutInput() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                  QEventLoop::X11ExcludeTimers);
+}
+
 void QtToolkit::ShowFatalBox(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::Critical, FromGbk(caption), FromGbk(text), QMessageBox::Ok);
   box.setObjectName(QStringLiteral("fatalErrorBox"));

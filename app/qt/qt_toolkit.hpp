@@ -21,6 +21,7 @@ class QtToolkit final : public Toolkit {
   void RunLoop() override;
   void EndLoop() override;
   void DispatchPending() override;
+  void DispatchWithoutInput() override;
   void ShowFatalBox(std::string_view caption, std::string_view text) override;
   void HoldWindow() override;
   [[noreturn]] void EndProcess(int status) override;

@@ -54,6 +54,14 @@ void Win32Toolkit::DispatchPending() {
   }
 }
 
+void Win32Toolkit::DispatchWithoutInput() {
+  // Paint messages only, each taken out of the queue by painting; looking for them is also
+  // when the system answers the desktop (under Wine, the X server's pings). Keys, clicks and
+  // posted messages stay queued.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT) != FALSE) Dispatch(message);
+}
+
 void Win32Toolkit::ShowFatalBox(std::string_view caption, std::string_view text) {
   // A pending end of the loop (the window was closed during an action) would close the box
   // before anyone could read it; the process ends after the box anyway.

@@ -25,6 +25,7 @@ class Win32Toolkit final : public Toolkit {
   void RunLoop() override;
   void EndLoop() override;
   void DispatchPending() override;
+  void DispatchWithoutInput() override;
   void ShowFatalBox(std::string_view caption, std::string_view text) override;
   [[noreturn]] void EndProcess(int status) override;
   Text ReadText(std::string_view control) override;

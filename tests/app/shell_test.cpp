@@ -41,6 +41,7 @@ class FakeToolkit : public Toolkit {
     if (during_loop) during_loop();
   }
   void EndLoop() override { ++end_requests; }
+  void DispatchWithoutInput() override { ++dispatches_without_input; }
   void DispatchPending() override {
     ++dispatches;
     if (during_dispatch) {
@@ -69,6 +70,7 @@ class FakeToolkit : public Toolkit {
   int loops = 0;
   int end_requests = 0;
   int dispatches = 0;
+  int dispatches_without_input = 0;
   int close_requests = 0;
   WindowEvents events;
   std::string input = "abc";
@@ -143,7 +145,7 @@ TEST_F(Shell, ClosingTheWindowEndsTheLoopAndTheHookRunsOnce) {
   EXPECT_EQ(g_hook_calls, 1);
 }
 
-TEST_F(Shell, ProcessEventsLeavesTheEndRequestPending) {
+TEST_F(Shell, ProcessEventsAndAnswerWindowLeaveTheEndRequestPending) {
   Load();
   application.WindowDestroyed(kMainWindowNumber);  // before the loop: no end request yet
   EXPECT_FALSE(application.EndRequested());
@@ -158,7 +160,9 @@ TEST_F(Shell, ProcessEventsLeavesTheEndRequestPending) {
     other.WindowDestroyed(kMainWindowNumber);
     const int before = second.dispatches;
     other.ProcessEvents();
+    other.AnswerWindow();
     EXPECT_EQ(second.dispatches, before);  // nothing dispatched past the end request
+    EXPECT_EQ(second.dispatches_without_input, 0);
     EXPECT_TRUE(other.EndRequested());
   };
   other.RunEventLoop();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codec/gbk_codec.hpp"
@@ -45,6 +46,11 @@ class ScriptedHost : public ActionHost {
     }
   }
 
+  void AnswerWindow() override {
+    answered_holding.emplace_back(WorkBuffer().View());
+    if (during_answer) std::exchange(during_answer, nullptr)();
+  }
+
   void RequireWindow() override {
     ++window_checks;
     CheckLoaded();
@@ -57,6 +63,8 @@ class ScriptedHost : public ActionHost {
   bool loaded = true;
   std::vector<std::string> writes;
   int process_events_calls = 0;
+  std::vector<std::string> answered_holding;  // what the buffer held at each AnswerWindow
+  std::function<void()> during_answer;
   int window_checks = 0;
   std::map<int, std::function<void()>> pending;  // by ProcessEvents call number
 
@@ -101,6 +109,8 @@ TEST_F(Actions, EncryptPublishesTheKnownListAndCodeLine) {
   EXPECT_EQ(host.Box("编辑框4"), list);
   EXPECT_EQ(host.Box("编辑框2"), kEncryptHead + list + ",123,1 ))");
   EXPECT_EQ(host.process_events_calls, 16);
+  // Once, with the input read and not yet encrypted.
+  EXPECT_EQ(host.answered_holding, std::vector<std::string>{"hello"});
 }
 
 TEST_F(Actions, EncryptThenDecryptGivesTheInputBackWithoutSpaces) {
@@ -222,6 +232,18 @@ TEST_F(Actions, NestedActionDuringTheListOrCodeLineLeavesItsOwnConsistentResult)
     // The outer action stopped at the nested one, whose list and code line are short.
     EXPECT_EQ(host.process_events_calls, c.call + static_cast<int>(text.View().size()));
   }
+}
+
+TEST_F(Actions, AnActionRunWhileTheWindowAnswersLeavesItsOwnResult) {
+  // Between its read and its cipher the encryption lets the window answer; a decryption run
+  // then takes the bytes just read, which are no DES frame, and the encryption stops.
+  host.boxes["编辑框1"] = T("a text of 12");
+  host.during_answer = [this] { DecryptAction(host); };
+  EncryptAction(host);
+  EXPECT_EQ(host.writes, (std::vector<std::string>{"编辑框3", "编辑框2", "编辑框4"}));
+  EXPECT_EQ(host.Box("编辑框3"), "");
+  EXPECT_EQ(host.Box("编辑框4"), "{}");
+  EXPECT_TRUE(WorkBuffer().IsEmpty());
 }
 
 TEST_F(Actions, CodeLineHeadsAreTheGbkOfTheirReadableText) {

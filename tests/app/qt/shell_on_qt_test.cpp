@@ -121,16 +121,17 @@ TEST_F(ShellOnQt, EncryptThenDecryptGivesTheTextBackWithoutItsSpaces) {
 TEST_F(ShellOnQt, DecryptClickedDuringALongEncryptionRunsNestedInIt) {
   const std::string input(30000, 'x');
   toolkit.WriteText("编辑框1", Text::FromBytes(input));
-  // Clicked from the first event pass inside the encryption's byte list.
+  // Clicked from work queued in the program, which the encryption's first pass runs: the one
+  // between reading the input and encrypting it (a click from the desktop waits for the list).
   QTimer::singleShot(0, [this] { Click("按钮2"); });
   Click("按钮1");
-  // The nested decryption wrote the text back; the outer encryption saw its buffer replaced,
-  // stopped its list and wrote nothing more, so all three boxes show the decryption.
-  EXPECT_EQ(Box("编辑框3"), input);
-  EXPECT_EQ(Box("编辑框4"), test::IndependentByteList(input));
-  EXPECT_EQ(Box("编辑框2"),
-            std::string(kDecryptCodeLineHead) + test::IndependentByteList(input) + ",,1 ))");
-  EXPECT_EQ(WorkBuffer().View(), input);
+  // The nested decryption took the bytes just read, which are no DES frame, and wrote its
+  // empty result; the outer encryption saw its buffer replaced and wrote nothing more, so all
+  // three boxes show the decryption.
+  EXPECT_EQ(Box("编辑框3"), "");
+  EXPECT_EQ(Box("编辑框4"), "{}");
+  EXPECT_EQ(Box("编辑框2"), std::string(kDecryptCodeLineHead) + "{},,1 ))");
+  EXPECT_TRUE(WorkBuffer().IsEmpty());
 }
 
 TEST_F(ShellOnQt, EscapeOnTheOpenListClosesOnlyTheListAndASecondOneTheWindow) {
