@@ -27,8 +27,9 @@ class NoPumpHost final : public ActionHost {
   ActionHost& real_;
 };
 
-// The shell's own host, timing its ProcessEvents and the longest stretch without it, in which
-// the window answers nothing, with the reads and writes of boxes in that stretch.
+// The shell's own host, timing its ProcessEvents and AnswerWindow and the longest stretch
+// without either, in which the window answers nothing, with the reads and writes of boxes in that
+// stretch.
 class TimedPumpHost final : public ActionHost {
  public:
   using Clock = std::chrono::steady_clock;
@@ -51,11 +52,10 @@ class TimedPumpHost final : public ActionHost {
     Note("write", box, start);
   }
   void ProcessEvents() override {
-    const auto start = Clock::now();
-    EndOfGap();
-    real_.ProcessEvents();
-    last_return_ = Clock::now();
-    pumping += last_return_ - start;
+    Pump([this] { real_.ProcessEvents(); });
+  }
+  void AnswerWindow() override {
+    Pump([this] { real_.AnswerWindow(); });
   }
   void RequireWindow() override { real_.RequireWindow(); }
 
@@ -64,6 +64,14 @@ class TimedPumpHost final : public ActionHost {
   std::string longest_gap_calls;  // the reads and writes in it, and the time between them
 
  private:
+  template <typename Dispatch>
+  void Pump(Dispatch&& dispatch) {
+    const auto start = Clock::now();
+    EndOfGap();
+    dispatch();
+    last_return_ = Clock::now();
+    pumping += last_return_ - start;
+  }
   void Note(const char* what, std::string_view box, Clock::time_point start) {
     calls_ += Milliseconds(start - last_call_end()) + " ms, " + what + " " + std::string(box) +
               " " + Milliseconds(Clock::now() - start) + " ms; ";
