@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/dispatch_clock.hpp"
 #include "app/toolkit.hpp"
 #include "app/window_definition.hpp"
 #include "app/window_events.hpp"
@@ -111,7 +112,7 @@ class Application final : private ActionHost {
   Toolkit& toolkit_;
   Program program_;
   ExitHook exit_hook_ = nullptr;
-  Clock clock_ = std::chrono::steady_clock::now;
+  Clock clock_ = DispatchClock;
   std::chrono::steady_clock::time_point last_dispatch_{};
   std::int32_t event_gate_ = 0;
   bool loop_started_ = false;
