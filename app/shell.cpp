@@ -156,9 +156,9 @@ void Application::ProcessEvents() {
   // Called once per byte of a result. A pass over pending events costs a call into the window
   // system even when nothing is pending (about 2 us on Qt, 12 us on Win32 under Wine, which
   // would double the time of a 1 MB encryption), so a pass runs when a millisecond has gone by
-  // since the last one (a tick of the system's clock on Windows): whatever arrives is
-  // dispatched within a few milliseconds, a click still runs nested inside the running action,
-  // and the calls in between cost one cheap reading of the clock (dispatch_clock.hpp).
+  // since the last one: whatever arrives is dispatched within about a millisecond, a click
+  // still runs nested inside the running action, and the calls in between cost one cheap
+  // reading of the clock (dispatch_clock.hpp).
   constexpr std::chrono::milliseconds kDispatchInterval(1);
   if (clock_() - last_dispatch_ < kDispatchInterval) return;
   toolkit_.DispatchPending();

@@ -57,9 +57,15 @@ void Win32Toolkit::DispatchPending() {
 void Win32Toolkit::DispatchWithoutInput() {
   // Paint messages only, each taken out of the queue by painting; looking for them is also
   // when the system answers the desktop (under Wine, the X server's pings). Keys, clicks and
-  // posted messages stay queued.
+  // posted messages stay queued. A window that asked to be painted again while it painted
+  // waits for the next pass.
+  constexpr int kMostPaints = 64;
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT) != FALSE) Dispatch(message);
+  for (int paints = 0; paints < kMostPaints &&
+                       PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT) != FALSE;
+       ++paints) {
+    Dispatch(message);
+  }
 }
 
 void Win32Toolkit::ShowFatalBox(std::string_view caption, std::string_view text) {
