@@ -20,7 +20,6 @@ void GbkTextBuilder::Append(std::u16string_view piece) {
     }
     if (!after_cr_) bytes_.Append('\r');
     bytes_.Append('\n');
-    size_ += after_cr_ ? 1 : 2;
     after_cr_ = false;
     piece.remove_prefix(run + 1);
   }
@@ -28,10 +27,10 @@ void GbkTextBuilder::Append(std::u16string_view piece) {
 
 void GbkTextBuilder::Convert(std::u16string_view run) {
   if (run.empty()) return;
+  const std::size_t before = bytes_.Size();
   char* const at = bytes_.Extend(2 * run.size());
   const Utf16ToGbk written = WriteUtf16AsGbk(run, at, OnUnencodable::kQuestionMark);
-  size_ += static_cast<std::size_t>(written.end - at);
-  bytes_.Truncate(size_);
+  bytes_.Truncate(before + static_cast<std::size_t>(written.end - at));
   after_cr_ = run.back() == u'\r';
 }
 

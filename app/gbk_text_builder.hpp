@@ -26,7 +26,6 @@ class GbkTextBuilder {
   void Convert(std::u16string_view run);
 
   TextBuilder bytes_;
-  std::size_t size_ = 0;
   bool after_cr_ = false;
   bool ended_ = false;
 };

@@ -1,7 +1,7 @@
 // EncryptAction on a shown window for 100 KB and 1 MB of input: with the real ProcessEvents
 // (once per byte of the result) and, for comparison, with one that does nothing. Then for 1, 4
-// and 16 MB the longest stretch without ProcessEvents, in which the window answers nothing, with
-// the reads and writes of boxes in it (the label).
+// and 16 MB the longest stretch without a pass over events (ProcessEvents or AnswerWindow), in
+// which the window answers nothing, with the reads and writes of boxes in it (the label).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

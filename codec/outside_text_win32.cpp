@@ -134,9 +134,7 @@ void OutsideText::FromUtf8(std::string_view utf8, std::string& out) {
 GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy) {
   GbkEncoding encoded;
   encoded.bytes.resize(2 * text.size());
-  const Utf16ToGbk written = WriteUtf16AsGbk(
-      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()),
-      encoded.bytes.data(), policy);
+  const Utf16ToGbk written = WriteUtf16AsGbk(AsUtf16(text), encoded.bytes.data(), policy);
   encoded.bytes.resize(static_cast<std::size_t>(written.end - encoded.bytes.data()));
   encoded.error = written.error;
   return encoded;

@@ -33,6 +33,11 @@ namespace strcrypt {
 // The Windows side of the codec: the W calls, consoles and the Unicode command line speak
 // UTF-16. Texts of any length convert, in pieces the system calls can count.
 
+// The UTF-16 of the W calls, whose wchar_t is 16 bits on Windows, as the codec takes it.
+inline std::u16string_view AsUtf16(std::wstring_view text) {
+  return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+
 // GBK straight from and to UTF-16, with the rules of EncodeToGbk and DecodeFromGbk; positions
 // in errors count characters, a surrogate pair as one. A lone surrogate has no GBK form.
 GbkEncoding EncodeUtf16ToGbk(std::wstring_view text, OnUnencodable policy);

@@ -75,6 +75,7 @@ class TextBuilder {
     return bytes_.data() + old_size;
   }
   void Truncate(std::size_t size) { bytes_.resize(size); }
+  std::size_t Size() const { return bytes_.size(); }
   // Room for `bytes` in all, so that a text whose size is known is built without regrowing:
   // within it, Extend leaves the bytes already there where they are.
   void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }

@@ -7,8 +7,7 @@ namespace strcrypt::app::win32 {
 
 Text GbkFromWide(std::wstring_view text) {
   // A pasted line feed alone stays one in the edit box; it is stored as the box's line break.
-  return GbkTextOf(
-      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+  return GbkTextOf(AsUtf16(text));
 }
 
 std::wstring WideFromGbk(std::string_view gbk) { return DecodeGbkToUtf16(gbk); }
