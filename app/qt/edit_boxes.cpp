@@ -52,7 +52,7 @@ class BoxLooks : public QObject {
 // edges of the box and paint over its own frame there.
 class FrameOnTop : public QWidget {
  public:
-  explicit FrameOnTop(QPlainTextEdit& box) : QWidget(&box), box_(box) {
+  explicit FrameOnTop(QAbstractScrollArea& box) : QWidget(&box), box_(box) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -83,27 +83,27 @@ class FrameOnTop : public QWidget {
   }
 
  private:
-  QPlainTextEdit& box_;
+  QAbstractScrollArea& box_;
 };
 
 }  // namespace
 
 QWidget* CreateMultiLineBox(bool read_only, QWidget* parent) {
-  QPlainTextEdit* box =
-      read_only ? static_cast<QPlainTextEdit*>(new ResultBox(parent)) : new InputBox(parent);
-  box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Always there, as on a classic edit box: a bar that appears with a long result narrows
-  // the text and lays the whole text out a second time.
-  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  box->setTabChangesFocus(true);
-  box->setUndoRedoEnabled(!read_only);
+  QAbstractScrollArea* box = nullptr;
   if (read_only) {
-    box->setReadOnly(true);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box = new ResultBox(parent);
+  } else {
+    auto* input = new InputBox(parent);
+    input->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    input->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    input->setTabChangesFocus(true);
+    box = input;
   }
+  box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Always there, as on a classic edit box: a bar that appears with a long text narrows it and
+  // lays the whole text out a second time.
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   new BoxLooks(*box);
   new FrameOnTop(*box);
   return box;

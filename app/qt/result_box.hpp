@@ -1,48 +1,100 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QTimer>
+#include <array>
 #include <cstddef>
-#include <optional>
+#include <memory>
+#include <vector>
 
-#include "app/long_lines.hpp"
-#include "app/qt/display_rows.hpp"
+#include "app/caret_moves.hpp"
+#include "app/result_layout.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::app::qt {
 
-// A read-only box for results, which can be megabytes on one line (a byte list). A long line
-// is cut into paragraphs of whole display rows (DisplayRows), and the box still reads and
-// copies exactly the text it was given. The box keeps the text as it was written, in GBK,
-// and reads it back as such; the document gets it a piece at a time, converted as it goes
-// in, from the event loop, so that the window keeps answering while a large result fills it.
-class ResultBox : public QPlainTextEdit {
+// The box's font, as the result's rows are measured in it (result_layout.hpp).
+class BoxFont : public ResultFont {
+ public:
+  explicit BoxFont(const QFont& font);
+  int Advance(char16_t character) override;
+  int TabStop() override { return tab_stop_; }
+  std::size_t WordStartBefore(std::u16string_view row, std::size_t index) override;
+  std::size_t WordStartFrom(std::u16string_view row, std::size_t index) override;
+  int LineHeight() const { return line_height_; }
+  int Ascent() const { return ascent_; }
+
+ private:
+  QFont font_;
+  int line_height_;
+  int ascent_;
+  int tab_stop_;
+  std::array<std::unique_ptr<std::array<int, 256>>, 256> pages_;  // advances, by high byte
+};
+
+// A read-only box for results of megabytes, such as a byte list on one line. It keeps the text
+// as it was written, in GBK, and draws only the rows in sight (ResultLayout); to the user it is
+// a read-only text box: caret, selection by mouse and keys, copy, a context menu, a screen
+// reader's read-only text. Its rows are found a piece at a time from the event loop, so that
+// the window answers while a result of megabytes goes in; reading and copying take the whole
+// text at once.
+class ResultBox : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  // Bytes converted and put into the document at a time: about a millisecond.
-  static constexpr std::size_t kPiece = std::size_t{1} << 15;
+  // Bytes whose rows are found at a time: well under a millisecond.
+  static constexpr std::size_t kPiece = std::size_t{1} << 16;
 
   explicit ResultBox(QWidget* parent);
 
-  void SetText(strcrypt::Text text);
-  const strcrypt::Text& GbkText() const { return text_; }
-  // Whether the document shows the whole text yet.
-  bool IsFilled() const { return shown_ == text_.View().size(); }
+  void SetText(Text text);
+  const Text& GbkText() const { return layout_.Gbk(); }
+  // Whether all rows of the text are found.
+  bool IsFilled() const { return layout_.LaidOut(); }
+  // The selected text, as the user would copy it.
+  QString SelectedText() const;
 
  protected:
-  QMimeData* createMimeDataFromSelection() const override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private:
-  void ShowNextPiece();
+  std::size_t RowsInSight() const;
+  std::size_t Top() const;
+  void UpdateScrollBar();
+  void Rewrap();
   void FillForAWhile();
+  void Select(CaretSelection selection);
+  void MoveCaret(CaretMove move, bool extend, std::size_t rows = 1);
+  void ShowCaretRow();
+  void SelectAll();
+  void Copy() const;
+  // The text position under a point of the viewport, beyond the rows in sight when above or
+  // below them, so that a drag past an edge scrolls.
+  CaretSelection PlaceAt(QPoint point);
+  void DragTo(QPoint point);
 
-  strcrypt::Text text_;
-  std::size_t shown_ = 0;            // bytes of text_ in the document
-  std::optional<DisplayRows> rows_;  // set while a long line is being cut
-  int rows_in_paragraph_ = 0;
-  LineCuts cuts_{1};  // the paragraph breaks this box added
+  BoxFont font_;
+  ResultLayout layout_;
+  CaretSelection selection_;
+  std::vector<ResultLayout::Glyph> glyphs_;  // of the row being drawn
   QTimer filling_;
+  QBasicTimer blink_;
+  QBasicTimer drag_scroll_;
+  bool caret_shown_ = false;
+  bool dragging_ = false;
 };
 
 }  // namespace strcrypt::app::qt

@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, SpaceClicksTheFocusedButton) {
 
 TEST_F(MainWindowTest, ReadOnlyBoxesRefuseTypingAndPasteButCopy) {
   window->WriteText("编辑框3", Text::FromBytes("\xC4\xE3\xBA\xC3"));  // "你好"
-  auto* box = Control<QPlainTextEdit>("编辑框3");
+  auto* box = Control<ResultBox>("编辑框3");
   box->setFocus();
   QApplication::clipboard()->setText(QStringLiteral("pasted"));
   QTest::keyClicks(box, "typed");
@@ -263,7 +263,7 @@ int ExpectWholeRows(const QPlainTextEdit& box, int rows) {
   return blocks + 1;
 }
 
-TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
+TEST_F(MainWindowTest, LongResultCopiesExactlyWhatTheKeysSelect) {
   std::string list = "{";
   for (int i = 0; i < 20000; ++i) list += std::to_string(i % 256) + ",";
   list.back() = '}';
@@ -271,11 +271,25 @@ TEST_F(MainWindowTest, LongResultKeepsWholeRowsAndCopiesExactly) {
   auto* box = Control<ResultBox>("编辑框4");
   EXPECT_EQ(window->ReadText("编辑框4").View(), list);
   EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
-  EXPECT_GT(ExpectWholeRows(*box, kRowsPerParagraph), 10);
   box->setFocus();
   QTest::keySequence(box, QKeySequence::SelectAll);
   QTest::keySequence(box, QKeySequence::Copy);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), list);
+  // From the end: back over two characters, a word, and to the start of the row.
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1}"));
+  QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keySequence(box, QKeySequence::Copy);
+  const std::string last_row = QApplication::clipboard()->text().toStdString();
+  EXPECT_GT(last_row.size(), 10U);
+  EXPECT_LT(last_row.size(), 200U);
+  EXPECT_EQ(list.substr(list.size() - last_row.size()), last_row);
+  QTest::keyClick(box, Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_GT(QApplication::clipboard()->text().size(), static_cast<qsizetype>(last_row.size()));
 }
 
 // The cuts fall where the same line, uncut, wraps its rows: kerned letters, letters the font
@@ -595,16 +609,18 @@ TEST_F(MainWindowTest, ALargeResultFillsFromTheEventLoopAndReadsWholeMeanwhile) 
   QTest::keySequence(box, QKeySequence::SelectAll);
   QTest::keySequence(box, QKeySequence::Copy);
   EXPECT_EQ(QApplication::clipboard()->text(), text);
-  // From the first cut to the end of the box.
-  QTextCursor cursor(box->document()->findBlockByNumber(1));
-  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-  box->setTextCursor(cursor);
+  // The lone carriage return ends a line on screen: the last row is what follows it.
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
   QTest::keySequence(box, QKeySequence::Copy);
-  EXPECT_EQ(QApplication::clipboard()->text(), text.mid(box->document()->begin().length() - 1));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("end"));
   // Written again while full: the new text replaces the old one whole.
   window->WriteText("编辑框4", Text::FromBytes("{1}"));
   EXPECT_TRUE(box->IsFilled());
-  EXPECT_EQ(box->toPlainText(), QStringLiteral("{1}"));
+  EXPECT_EQ(window->ReadText("编辑框4").View(), "{1}");
+  QTest::keySequence(box, QKeySequence::SelectAll);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("{1}"));
 }
 
 TEST_F(MainWindowTest, AResultWithoutAsciiFillsInPiecesThatDecodeAsTheWholeDoes) {
@@ -620,27 +636,43 @@ TEST_F(MainWindowTest, AResultWithoutAsciiFillsInPiecesThatDecodeAsTheWholeDoes)
   auto* box = Control<ResultBox>("编辑框3");
   EXPECT_FALSE(box->IsFilled()) << "filled in pieces, not all at once";
   EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
-  // One long line: the only line feeds shown are the box's own cuts between rows.
-  EXPECT_EQ(box->toPlainText().remove(u'\n'), text);
+  box->setFocus();
+  QTest::keySequence(box, QKeySequence::SelectAll);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), text);
+  // Each step of the caret takes one whole character, a byte that starts none included.
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  for (int i = 0; i < 4; ++i) QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\uFFFD你好\uFFFD"));
 }
 
 TEST_F(MainWindowTest, AResultBoxKeepsTheCaretAtTheStartAndCopiesExactlyAfterALoneReturn) {
   auto* box = Control<ResultBox>("编辑框3");
-  // A carriage return before a line break: two positions on screen, as in the text.
+  box->setFocus();
+  // A carriage return before a line break: two characters, as in the text.
   window->WriteText("编辑框3", Text::FromBytes("a\r\r\nbcdef"));
-  QTextCursor cursor(box->document());
-  cursor.setPosition(6);
-  cursor.setPosition(8, QTextCursor::KeepAnchor);
-  box->setTextCursor(cursor);
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
   QTest::keySequence(box, QKeySequence::Copy);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ef"));
+  QTest::keyClick(box, Qt::Key_Home);
+  QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\r\n"));
 
   std::string many_pieces;
   while (many_pieces.size() < 4 * ResultBox::kPiece) many_pieces += "line\r\n";
   window->WriteText("编辑框3", Text::FromBytes(many_pieces));
-  EXPECT_EQ(box->textCursor().position(), 0) << "right after the write";
+  QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("l")) << "right after the write";
   EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }));
-  EXPECT_EQ(box->textCursor().position(), 0) << "once filled";
+  QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keySequence(box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("li")) << "once filled";
 }
 
 TEST_F(MainWindowTest, HyperlinkColoursFollowHoverAndTheLastOpen) {

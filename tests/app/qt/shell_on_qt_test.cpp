@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -86,12 +87,12 @@ TEST_F(ShellOnQt, ABoxStillFillingWaitsWhileAnActionRunsAndFillsFromTheLoop) {
   toolkit.WriteText("编辑框4", Text::FromBytes(list));
   auto* box = Control<ResultBox>("编辑框4");
   ASSERT_FALSE(box->IsFilled());
-  const int shown = box->document()->characterCount();
+  const int rows = box->verticalScrollBar()->maximum();
   for (int pass = 0; pass < 10; ++pass) {
     QTest::qSleep(20);
     application.Host().ProcessEvents();
   }
-  EXPECT_EQ(box->document()->characterCount(), shown);
+  EXPECT_EQ(box->verticalScrollBar()->maximum(), rows);
   EXPECT_TRUE(QTest::qWaitFor([&] { return box->IsFilled(); }, 20000));
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/caret_moves.hpp"
+#include "core/values.hpp"
+
+namespace strcrypt::app {
+
+// What a toolkit knows of the font a result is drawn in. Widths are in the toolkit's pixels.
+class ResultFont {
+ public:
+  virtual ~ResultFont() = default;
+  // The advance of a character other than a tab or a line break.
+  virtual int Advance(char16_t character) = 0;
+  // The distance between tab stops, counted from a row's start.
+  virtual int TabStop() = 0;
+  // Where words start in a row's characters, as the toolkit's own boxes find them: the last
+  // start before `index` (or 0), the first at or after it (or the row's end).
+  virtual std::size_t WordStartBefore(std::u16string_view row, std::size_t index) = 0;
+  virtual std::size_t WordStartFrom(std::u16string_view row, std::size_t index) = 0;
+};
+
+// A result of megabytes, as a read-only box shows it: the text stays as it was written, in GBK
+// (one copy, two bytes a character at most, where the toolkit's own text would take two or
+// four), and the box draws only the rows in sight. Rows are found in one pass, a piece at a time
+// so that the window answers meanwhile: a row breaks after the last blank that still fits, or
+// where it is full when there is none; a blank right at the edge stays on the row. A line ends at
+// CR LF, and at a lone CR or LF, as the box beside it takes them.
+//
+// Positions count bytes of the GBK text. A character is one byte, or a lead byte with its trail;
+// a byte that starts none is a character of its own (shown as U+FFFD); CR LF is one step.
+class ResultLayout final : public LaidOutText {
+ public:
+  explicit ResultLayout(ResultFont& font) : font_(font) {}
+
+  // A new text, none of its rows found yet.
+  void Show(Text gbk);
+  // Rows of `width` pixels from now on, none found yet. Also after the font changed.
+  void Wrap(int width);
+  int Width() const { return width_; }
+  // Finds the rows of about `bytes` more of the text; whether all are found.
+  bool LayOutMore(std::size_t bytes);
+  bool LaidOut() const { return laid_ == gbk_.View().size(); }
+  void LayOutAll() { LayOutMore(gbk_.View().size()); }
+
+  const Text& Gbk() const { return gbk_; }
+
+  // A character of a row, as it is drawn: its position, and where it stands from the row's start.
+  struct Glyph {
+    char16_t character;  // a tab as itself
+    std::size_t at;
+    int x;
+    int advance;
+  };
+  // The characters of `row` found so far.
+  void Glyphs(std::size_t row, std::vector<Glyph>& glyphs);
+
+  std::size_t Size() const override { return gbk_.View().size(); }
+  std::size_t CharacterBefore(std::size_t position) const override;
+  std::size_t CharacterAfter(std::size_t position) const override;
+  std::size_t Rows() const override { return starts_.size(); }
+  std::size_t RowOf(std::size_t position) const override;
+  std::size_t RowStart(std::size_t row) const override { return starts_[row]; }
+  std::size_t RowEnd(std::size_t row) const override;
+  bool Wrapped(std::size_t row) const override;
+  int XOf(std::size_t row, std::size_t position) override;
+  std::size_t PositionAt(std::size_t row, int x) override;
+  std::size_t WordStartBefore(std::size_t row, std::size_t index) override {
+    return WordStart(row, index, true);
+  }
+  std::size_t WordStartFrom(std::size_t row, std::size_t index) override {
+    return WordStart(row, index, false);
+  }
+
+ private:
+  struct Character {
+    char16_t character;
+    std::size_t size;  // bytes
+  };
+  Character At(std::size_t position) const;
+  // Bytes of the line break at `position`, or 0.
+  std::size_t BreakAt(std::size_t position) const;
+  int AdvanceAt(char16_t character, int x);
+  std::size_t WordStart(std::size_t row, std::size_t index, bool before);
+
+  ResultFont& font_;
+  Text gbk_;
+  int width_ = 1;
+  std::vector<std::size_t> starts_{0};
+  std::size_t laid_ = 0;  // bytes whose rows are found; the last row may go on past it
+};
+
+}  // namespace strcrypt::app
