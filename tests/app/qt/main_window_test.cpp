@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -673,6 +675,53 @@ TEST_F(MainWindowTest, AResultBoxKeepsTheCaretAtTheStartAndCopiesExactlyAfterALo
   QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
   QTest::keySequence(box, QKeySequence::Copy);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("li")) << "once filled";
+}
+
+TEST_F(MainWindowTest, TheMouseSelectsInAResultBoxAsInATextBox) {
+  std::string gbk = "alpha beta gamma";
+  for (int i = 0; i < 60; ++i) gbk += "\r\nline " + std::to_string(i);
+  window->WriteText("编辑框3", Text::FromBytes(gbk));
+  auto* box = Control<ResultBox>("编辑框3");
+  QWidget* area = box->viewport();
+  const QFontMetrics metrics(box->font());
+  const int margin = 4;
+  const auto row_y = [&](int row) {
+    return margin + row * metrics.height() + metrics.height() / 2;
+  };
+  const auto copied = [&] {
+    QTest::keySequence(box, QKeySequence::Copy);
+    return QApplication::clipboard()->text();
+  };
+
+  QTest::mouseDClick(area, Qt::LeftButton, {},
+                     {margin + metrics.horizontalAdvance(QStringLiteral("alpha be")), row_y(0)});
+  EXPECT_EQ(copied(), QStringLiteral("beta "));
+  QTest::mouseClick(area, Qt::LeftButton, {}, {1, row_y(0)});
+  QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, {1, row_y(1)});
+  EXPECT_EQ(copied(), QStringLiteral("alpha beta gamma\n"));
+
+  // Dragged below the box, the selection goes on with the rows scrolling into sight.
+  QTest::mousePress(area, Qt::LeftButton, {}, {1, row_y(0)});
+  QTest::mouseMove(area, {area->width() / 2, area->height() + 20});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->verticalScrollBar()->value() > 2; }, 3000));
+  QTest::mouseRelease(area, Qt::LeftButton, {}, {area->width() / 2, area->height() + 20});
+  const QString selected = box->SelectedText();
+  EXPECT_TRUE(selected.startsWith(QStringLiteral("alpha beta gamma\nline 0\nline 1\n")));
+  EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection), selected)
+      << "for the middle button, as on every text box";
+}
+
+TEST_F(MainWindowTest, AScreenReaderReadsAResultBoxAsReadOnlyTextWithItsWholeText) {
+  std::string list = "{";
+  while (list.size() < 3 * ResultBox::kPiece) list += "12,0,255,";
+  list += "1}";
+  window->WriteText("编辑框4", Text::FromBytes(list + "\r\n\xC4\xE3"));
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Control("编辑框4"));
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->role(), QAccessible::EditableText);
+  EXPECT_TRUE(reader->state().readOnly);
+  EXPECT_TRUE(reader->state().focusable);
+  EXPECT_EQ(reader->text(QAccessible::Value), QString::fromStdString(list) + u'\n' + u'你');
 }
 
 TEST_F(MainWindowTest, HyperlinkColoursFollowHoverAndTheLastOpen) {
