@@ -33,8 +33,22 @@ std::size_t ResultLayout::BreakAt(std::size_t position) const {
   return position + 1 < text.size() && text[position + 1] == '\n' ? 2 : 1;
 }
 
+void ResultLayout::Remeasure() {
+  for (auto& page : pages_) page.reset();
+  Wrap(width_);
+}
+
+int ResultLayout::Advance(char16_t character) {
+  std::unique_ptr<std::array<int, 256>>& page = pages_[character >> 8];
+  if (!page) {
+    page = std::make_unique<std::array<int, 256>>();
+    font_.MeasurePage(static_cast<char16_t>(character & 0xFF00U), *page);
+  }
+  return (*page)[character & 0xFFU];
+}
+
 int ResultLayout::AdvanceAt(char16_t character, int x) {
-  if (character != u'\t') return font_.Advance(character);
+  if (character != u'\t') return Advance(character);
   const int stop = std::max(font_.TabStop(), 1);
   return stop - x % stop;
 }

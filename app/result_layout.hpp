@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +16,9 @@ namespace strcrypt::app {
 class ResultFont {
  public:
   virtual ~ResultFont() = default;
-  // The advance of a character other than a tab or a line break.
-  virtual int Advance(char16_t character) = 0;
+  // The advances of the 256 characters from `first` (a multiple of 256); a tab's and a line
+  // break's are not asked for.
+  virtual void MeasurePage(char16_t first, std::array<int, 256>& advances) = 0;
   // The distance between tab stops, counted from a row's start.
   virtual int TabStop() = 0;
   // Where words start in a row's characters, as the toolkit's own boxes find them: the last
@@ -39,8 +42,10 @@ class ResultLayout final : public LaidOutText {
 
   // A new text, none of its rows found yet.
   void Show(Text gbk);
-  // Rows of `width` pixels from now on, none found yet. Also after the font changed.
+  // Rows of `width` pixels from now on, none found yet.
   void Wrap(int width);
+  // The font changed: its widths are measured afresh, and no rows are found yet.
+  void Remeasure();
   int Width() const { return width_; }
   // Finds the rows of about `bytes` more of the text; whether all are found.
   bool LayOutMore(std::size_t bytes);
@@ -85,6 +90,7 @@ class ResultLayout final : public LaidOutText {
   // Bytes of the line break at `position`, or 0.
   std::size_t BreakAt(std::size_t position) const;
   int AdvanceAt(char16_t character, int x);
+  int Advance(char16_t character);
   std::size_t WordStart(std::size_t row, std::size_t index, bool before);
 
   ResultFont& font_;
@@ -92,6 +98,9 @@ class ResultLayout final : public LaidOutText {
   int width_ = 1;
   std::vector<std::size_t> starts_{0};
   std::size_t laid_ = 0;  // bytes whose rows are found; the last row may go on past it
+  // Advances looked up a page of 256 characters at a time: a result of megabytes is measured
+  // character by character.
+  std::array<std::unique_ptr<std::array<int, 256>>, 256> pages_;
 };
 
 }  // namespace strcrypt::app

@@ -33,9 +33,13 @@ namespace strcrypt {
 // The Windows side of the codec: the W calls, consoles and the Unicode command line speak
 // UTF-16. Texts of any length convert, in pieces the system calls can count.
 
-// The UTF-16 of the W calls, whose wchar_t is 16 bits on Windows, as the codec takes it.
+// The UTF-16 of the W calls, whose wchar_t is 16 bits on Windows, as the codec takes it, and
+// back.
 inline std::u16string_view AsUtf16(std::wstring_view text) {
   return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+inline std::wstring_view AsWide(std::u16string_view text) {
+  return {reinterpret_cast<const wchar_t*>(text.data()), text.size()};
 }
 
 // GBK straight from and to UTF-16, with the rules of EncodeToGbk and DecodeFromGbk; positions

@@ -71,17 +71,11 @@ BoxFont::BoxFont(const QFont& font) : font_(font) {
   tab_stop_ = 80;
 }
 
-int BoxFont::Advance(char16_t character) {
-  std::unique_ptr<std::array<int, 256>>& page = pages_[character >> 8];
-  if (!page) {
-    page = std::make_unique<std::array<int, 256>>();
-    const QFontMetrics metrics(font_);
-    for (std::size_t low = 0; low < page->size(); ++low) {
-      (*page)[low] =
-          metrics.horizontalAdvance(QChar(static_cast<char16_t>((character & 0xFF00) | low)));
-    }
+void BoxFont::MeasurePage(char16_t first, std::array<int, 256>& advances) {
+  const QFontMetrics metrics(font_);
+  for (std::size_t i = 0; i < advances.size(); ++i) {
+    advances[i] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(first + i)));
   }
-  return (*page)[character & 0xFF];
 }
 
 std::size_t BoxFont::WordStartBefore(std::u16string_view row, std::size_t index) {
@@ -109,7 +103,7 @@ ResultBox::ResultBox(QWidget* parent) : QAbstractScrollArea(parent), font_(font(
   filling_.setParent(this);
   filling_.setInterval(0);
   connect(&filling_, &QTimer::timeout, this, [this] { FillForAWhile(); });
-  layout_.Wrap(viewport()->width() - 2 * kMargin);
+  layout_.Wrap(TextWidth());
 }
 
 void ResultBox::SetText(Text text) {
@@ -155,11 +149,12 @@ void ResultBox::UpdateScrollBar() {
   bar.setRange(0, static_cast<int>(rows > sight ? rows - sight : 0));
 }
 
-void ResultBox::Rewrap() {
-  const int width = viewport()->width() - 2 * kMargin;
-  if (width == layout_.Width()) return;
+int ResultBox::TextWidth() const { return viewport()->width() - 2 * kMargin; }
+
+void ResultBox::Rewrap(bool remeasure) {
   const std::size_t first_in_sight = layout_.RowStart(std::min(Top(), layout_.Rows() - 1));
-  layout_.Wrap(width);
+  if (remeasure) layout_.Remeasure();
+  layout_.Wrap(TextWidth());
   // Rows up to those in sight at once, so that the same text stays in sight.
   while (!layout_.LaidOut() &&
          layout_.Rows() - 1 <= layout_.RowOf(first_in_sight) + RowsInSight()) {
@@ -173,7 +168,7 @@ void ResultBox::Rewrap() {
 
 void ResultBox::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  Rewrap();
+  if (TextWidth() != layout_.Width()) Rewrap(false);
   UpdateScrollBar();
 }
 
@@ -181,8 +176,7 @@ void ResultBox::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() != QEvent::FontChange) return;
   font_ = BoxFont(font());
-  layout_.Wrap(0);  // measured afresh
-  Rewrap();
+  Rewrap(true);
 }
 
 void ResultBox::scrollContentsBy(int /*dx*/, int /*dy*/) { viewport()->update(); }

@@ -3,9 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QTimer>
-#include <array>
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "app/caret_moves.hpp"
@@ -18,7 +16,7 @@ namespace strcrypt::app::qt {
 class BoxFont : public ResultFont {
  public:
   explicit BoxFont(const QFont& font);
-  int Advance(char16_t character) override;
+  void MeasurePage(char16_t first, std::array<int, 256>& advances) override;
   int TabStop() override { return tab_stop_; }
   std::size_t WordStartBefore(std::u16string_view row, std::size_t index) override;
   std::size_t WordStartFrom(std::u16string_view row, std::size_t index) override;
@@ -30,7 +28,6 @@ class BoxFont : public ResultFont {
   int line_height_;
   int ascent_;
   int tab_stop_;
-  std::array<std::unique_ptr<std::array<int, 256>>, 256> pages_;  // advances, by high byte
 };
 
 // A read-only box for results of megabytes, such as a byte list on one line. It keeps the text
@@ -74,7 +71,10 @@ class ResultBox : public QAbstractScrollArea {
   std::size_t RowsInSight() const;
   std::size_t Top() const;
   void UpdateScrollBar();
-  void Rewrap();
+  int TextWidth() const;
+  // Rows found afresh at the box's width (and, with `remeasure`, in a new font), keeping the
+  // same text in sight.
+  void Rewrap(bool remeasure);
   void FillForAWhile();
   void Select(CaretSelection selection);
   void MoveCaret(CaretMove move, bool extend, std::size_t rows = 1);

@@ -169,6 +169,7 @@ const MainWindow::Placed* MainWindow::Find(HWND handle) const {
 Text MainWindow::ReadText(std::string_view box) const {
   HWND handle = Control(box);
   if (handle == nullptr) return Text();
+  if (IsResultView(handle)) return ResultOf(handle);
   const int length = GetWindowTextLengthW(handle);
   if (length <= 0) return Text();
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');

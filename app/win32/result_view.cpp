@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "app/caret_moves.hpp"
-#include "app/character_steps.hpp"
 #include "app/long_lines.hpp"
 #include "app/win32/clipboard.hpp"
 #include "app/win32/controls.hpp"
 #include "app/win32/result_view_accessible.hpp"
 #include "app/win32/result_view_painting.hpp"
-#include "app/win32/row_layout.hpp"
 #include "app/win32/wide_text.hpp"
-#include "app/win32/word_breaks.hpp"
 
 namespace strcrypt::app::win32 {
 namespace {
@@ -26,8 +23,8 @@ namespace {
 constexpr UINT_PTR kDragScrollTimer = 1;
 constexpr UINT kDragScrollMilliseconds = 50;
 
-// A result goes in pieces of this many bytes, for at most kFillTurn at a turn of the message
-// loop: three views may fill at once, and the window answers between turns.
+// A result's rows are found in pieces of this many bytes, for at most kFillTurn at a turn of the
+// message loop: three views may fill at once, and the window answers between turns.
 constexpr UINT_PTR kFillTimer = 2;
 constexpr std::size_t kFillPiece = std::size_t{1} << 16;
 constexpr auto kFillTurn = std::chrono::milliseconds(15);
@@ -66,7 +63,7 @@ int TextWidth(HWND view, const ResultViewState& state) {
 std::size_t RowsInSight(HWND view, const ResultViewState& state) {
   const RECT area = ClientArea(view);
   return static_cast<std::size_t>(
-      std::max<LONG>(1, (area.bottom - area.top) / state.layout.LineHeight()));
+      std::max<LONG>(1, (area.bottom - area.top) / state.font.LineHeight()));
 }
 
 std::size_t LastTop(HWND view, const ResultViewState& state) {
@@ -90,57 +87,18 @@ void UpdateScrollBar(HWND view, const ResultViewState& state) {
   SetScrollInfo(view, SB_VERT, &bar, TRUE);
 }
 
-// The view's text in its rows, as the caret moves through them.
-class ViewText : public LaidOutText {
- public:
-  explicit ViewText(ResultViewState& state) : state_(state) {}
-  std::size_t Size() const override { return state_.text.size(); }
-  std::size_t CharacterBefore(std::size_t at) const override {
-    return app::CharacterBefore(state_.text, at);
-  }
-  std::size_t CharacterAfter(std::size_t at) const override {
-    return app::CharacterAfter(state_.text, at);
-  }
-  std::size_t Rows() const override { return state_.layout.Rows(); }
-  std::size_t RowOf(std::size_t at) const override { return state_.layout.RowOf(at); }
-  std::size_t RowStart(std::size_t row) const override { return state_.layout.RowStart(row); }
-  std::size_t RowEnd(std::size_t row) const override {
-    return state_.layout.RowEnd(state_.text, row);
-  }
-  bool Wrapped(std::size_t row) const override { return state_.layout.Wrapped(state_.text, row); }
-  int XOf(std::size_t row, std::size_t at) override {
-    return state_.layout.XOf(state_.text, row, at);
-  }
-  std::size_t PositionAt(std::size_t row, int x) override {
-    return state_.layout.PositionAt(state_.text, row, x);
-  }
-  std::size_t WordStartBefore(std::size_t row, std::size_t index) override {
-    return win32::WordStartBefore(RowText(row), index);
-  }
-  std::size_t WordStartFrom(std::size_t row, std::size_t index) override {
-    return win32::WordStartFrom(RowText(row), index);
-  }
-
- private:
-  std::wstring_view RowText(std::size_t row) const {
-    const std::size_t start = RowStart(row);
-    return std::wstring_view(state_.text).substr(start, RowEnd(row) - start);
-  }
-  ResultViewState& state_;
-};
-
-std::size_t CaretRow(ResultViewState& state) {
-  return app::CaretRow(state.selection, ViewText(state));
+std::size_t CaretRow(const ResultViewState& state) {
+  return app::CaretRow(state.selection, state.layout);
 }
 
 void PlaceCaret(HWND view, ResultViewState& state) {
   if (GetFocus() != view) return;
   const std::size_t row = CaretRow(state);
-  const int height = state.layout.LineHeight();
+  const int height = state.font.LineHeight();
   // Rows out of sight put the caret just outside the client area, where it does not show.
   int y = -height;
   if (row >= state.top) y = ClampedInt(std::min<std::size_t>(row - state.top, 1u << 16)) * height;
-  SetCaretPos(state.margin + state.layout.XOf(state.text, row, state.selection.caret), y);
+  SetCaretPos(state.margin + state.layout.XOf(row, state.selection.caret), y);
 }
 
 void ScrollTo(HWND view, ResultViewState& state, std::size_t top) {
@@ -169,8 +127,8 @@ void ShowCaretRow(HWND view, ResultViewState& state) {
 
 void Select(HWND view, ResultViewState& state, std::size_t anchor, std::size_t caret,
             bool after_wrap = false) {
-  state.selection = {std::min(anchor, state.text.size()), std::min(caret, state.text.size()),
-                     after_wrap};
+  const std::size_t size = state.layout.Size();
+  state.selection = {std::min(anchor, size), std::min(caret, size), after_wrap};
   InvalidateRect(view, nullptr, FALSE);
   PlaceCaret(view, state);
 }
@@ -182,29 +140,7 @@ void MoveCaret(HWND view, ResultViewState& state, std::size_t to, bool extend,
   ShowCaretRow(view, state);
 }
 
-void Rewrap(HWND view, ResultViewState& state) {
-  const std::size_t first_in_sight = state.layout.RowStart(state.top);
-  state.layout.Wrap(state.text, TextWidth(view, state));
-  state.top = std::min(state.layout.RowOf(first_in_sight), LastTop(view, state));
-  UpdateScrollBar(view, state);
-  InvalidateRect(view, nullptr, FALSE);
-  PlaceCaret(view, state);
-}
-
-bool Filling(const ResultViewState& state) { return state.shown < state.result.View().size(); }
-
-// Converts the next piece of the result and finds its rows.
-void ShowNextPiece(ResultViewState& state) {
-  const std::string_view gbk = state.result.View();
-  const std::size_t end = GbkPieceEnd(gbk, state.shown, kFillPiece);
-  state.text += WideFromGbk(gbk.substr(state.shown, end - state.shown));
-  state.shown = end;
-  state.layout.WrapOn(state.text);
-  if (!Filling(state)) {
-    state.result = Text();
-    state.shown = 0;
-  }
-}
+bool Filling(const ResultViewState& state) { return !state.layout.LaidOut(); }
 
 void AfterPieces(HWND view, ResultViewState& state) {
   if (!Filling(state)) KillTimer(view, kFillTimer);
@@ -214,28 +150,37 @@ void AfterPieces(HWND view, ResultViewState& state) {
 
 void FillForAWhile(HWND view, ResultViewState& state) {
   const auto turn = std::chrono::steady_clock::now();
-  do {
-    ShowNextPiece(state);
-  } while (Filling(state) && std::chrono::steady_clock::now() - turn < kFillTurn);
+  while (!state.layout.LayOutMore(kFillPiece) &&
+         std::chrono::steady_clock::now() - turn < kFillTurn) {
+  }
   AfterPieces(view, state);
 }
 
 void FinishFilling(HWND view, ResultViewState& state) {
   if (!Filling(state)) return;
-  while (Filling(state)) ShowNextPiece(state);
+  state.layout.LayOutAll();
   AfterPieces(view, state);
 }
 
-// Whether `message` reads the view's text or moves its caret, which takes the whole result.
-bool NeedsWholeText(UINT message) {
+// Rows found afresh at the view's width (and, with `remeasure`, in a new font), keeping the same
+// text in sight.
+void Rewrap(HWND view, ResultViewState& state, bool remeasure) {
+  const std::size_t first_in_sight =
+      state.layout.RowStart(std::min(state.top, state.layout.Rows() - 1));
+  if (remeasure) state.layout.Remeasure();
+  state.layout.Wrap(TextWidth(view, state));
+  state.layout.LayOutAll();
+  state.top = std::min(state.layout.RowOf(first_in_sight), LastTop(view, state));
+  AfterPieces(view, state);
+  PlaceCaret(view, state);
+}
+
+// Whether `message` moves the caret or asks of rows, which takes all rows of the result.
+bool NeedsAllRows(UINT message) {
   switch (message) {
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-    case WM_COPY:
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_CONTEXTMENU:
-    case WM_GETOBJECT:
       return true;
     default:
       return message >= EM_GETSEL && message <= EM_GETIMESTATUS;
@@ -244,19 +189,19 @@ bool NeedsWholeText(UINT message) {
 
 // A double-click selects from the word start before the character to the next one, in its row.
 void SelectWordAt(HWND view, ResultViewState& state, std::size_t position) {
-  ViewText text(state);
-  const CaretSelection word = WordAt(position, text);
+  const CaretSelection word = WordAt(position, state.layout);
   Select(view, state, word.anchor, word.caret);
 }
 
 void CopySelection(HWND view, const ResultViewState& state) {
   const std::size_t from = state.selection.Start();
   const std::size_t to = state.selection.End();
-  if (from < to) CopyToClipboard(view, std::wstring_view(state.text).substr(from, to - from));
+  if (from < to)
+    CopyToClipboard(view, WideFromGbk(state.layout.Gbk().View().substr(from, to - from)));
 }
 
 void SelectAll(HWND view, ResultViewState& state) {
-  Select(view, state, 0, state.text.size());
+  Select(view, state, 0, state.layout.Size());
   ShowCaretRow(view, state);
 }
 
@@ -264,7 +209,7 @@ void SelectAll(HWND view, ResultViewState& state) {
 // row. Above or below the rows in sight it is in the row just beyond them, so that a drag past
 // the edge scrolls.
 std::size_t PositionAt(HWND view, ResultViewState& state, POINT point, bool& after_wrap) {
-  const int height = state.layout.LineHeight();
+  const int height = state.font.LineHeight();
   std::size_t row = state.top;
   if (point.y < 0) {
     row = state.top > 0 ? state.top - 1 : 0;
@@ -273,9 +218,8 @@ std::size_t PositionAt(HWND view, ResultViewState& state, POINT point, bool& aft
                    state.top + RowsInSight(view, state));
   }
   row = std::min(row, state.layout.Rows() - 1);
-  const std::size_t position = state.layout.PositionAt(state.text, row, point.x - state.margin);
-  after_wrap =
-      state.layout.Wrapped(state.text, row) && position == state.layout.RowEnd(state.text, row);
+  const std::size_t position = state.layout.PositionAt(row, point.x - state.margin);
+  after_wrap = state.layout.Wrapped(row) && position == state.layout.RowEnd(row);
   return position;
 }
 
@@ -292,12 +236,12 @@ void ShowMenu(HWND view, ResultViewState& state, LPARAM where) {
     GetCaretPos(&caret);
     const RECT area = ClientArea(view);
     point = {std::clamp<LONG>(caret.x, 0, area.right),
-             std::clamp<LONG>(caret.y + state.layout.LineHeight(), 0, area.bottom)};
+             std::clamp<LONG>(caret.y + state.font.LineHeight(), 0, area.bottom)};
     ClientToScreen(view, &point);
   }
   if (GetFocus() != view) SetFocus(view);
   const bool selected = !state.selection.Empty();
-  const bool all = state.selection.Start() == 0 && state.selection.End() == state.text.size();
+  const bool all = state.selection.Start() == 0 && state.selection.End() == state.layout.Size();
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
   const auto item = [menu](UINT command, const wchar_t* label, bool enabled) {
@@ -343,8 +287,7 @@ bool TakeKey(HWND view, ResultViewState& state, WPARAM key) {
   const bool shift = Held(VK_SHIFT);
   const bool control = Held(VK_CONTROL);
   const auto move = [&](CaretMove caret_move, std::size_t rows = 1) {
-    ViewText text(state);
-    const CaretSelection moved = Moved(state.selection, caret_move, shift, text, rows);
+    const CaretSelection moved = Moved(state.selection, caret_move, shift, state.layout, rows);
     // Page Up and Page Down scroll by the rows they move.
     if (rows > 1) {
       const auto by = static_cast<long long>(rows);
@@ -450,8 +393,7 @@ ResultViewState& State(HWND view) { return *StateOf(view); }
 void OnNcCreate(HWND view) {
   auto* state = new ResultViewState;
   SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-  state->layout.SetFont(view, nullptr);
-  state->layout.Wrap(state->text, 1);
+  state->font.Select(view, nullptr);
   state->theme = OpenThemeData(view, L"Edit");
 }
 
@@ -463,25 +405,18 @@ void OnNcDestroy(HWND view) {
 }
 
 LRESULT OnSetText(HWND view, const wchar_t* text) {
-  ResultViewState& state = State(view);
-  KillTimer(view, kFillTimer);
-  state.result = Text();
-  state.shown = 0;
-  state.text.assign(text == nullptr ? L"" : text);
-  state.selection = {};
-  state.top = 0;
-  state.layout.Wrap(state.text, TextWidth(view, state));
-  UpdateScrollBar(view, state);
-  InvalidateRect(view, nullptr, FALSE);
-  PlaceCaret(view, state);
+  ShowResult(view, GbkFromWide(text == nullptr ? L"" : text));
   return TRUE;
 }
 
-INT OnGetTextLength(HWND view) { return ClampedInt(State(view).text.size()); }
+INT OnGetTextLength(HWND view) {
+  const std::string_view gbk = State(view).layout.Gbk().View();
+  return ClampedInt(UnitsOfGbk(gbk, gbk.size()));
+}
 
 INT OnGetText(HWND view, int room, LPWSTR target) {
   if (room <= 0) return 0;
-  const std::wstring& text = State(view).text;
+  const std::wstring text = WideFromGbk(State(view).layout.Gbk().View());
   const std::size_t count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(room) - 1);
   std::copy_n(text.data(), count, target);
   target[count] = L'\0';
@@ -490,21 +425,21 @@ INT OnGetText(HWND view, int room, LPWSTR target) {
 
 void OnSetFont(HWND view, HFONT font, BOOL) {
   ResultViewState& state = State(view);
-  state.layout.SetFont(view, font);
+  state.font.Select(view, font);
   state.margin = EditBoxMargin(view, font);
   if (GetFocus() == view) {
-    CreateCaret(view, nullptr, 1, state.layout.LineHeight());
+    CreateCaret(view, nullptr, 1, state.font.LineHeight());
     ShowCaret(view);
   }
-  Rewrap(view, state);
+  Rewrap(view, state, true);
 }
 
-HFONT OnGetFont(HWND view) { return State(view).layout.Font(); }
+HFONT OnGetFont(HWND view) { return State(view).font.Font(); }
 
 void OnSize(HWND view, UINT, int, int) {
   ResultViewState& state = State(view);
-  if (TextWidth(view, state) != state.layout.WrappedWidth()) {
-    Rewrap(view, state);
+  if (TextWidth(view, state) != state.layout.Width()) {
+    Rewrap(view, state, false);
     return;
   }
   state.top = std::min(state.top, LastTop(view, state));
@@ -532,7 +467,7 @@ void OnPaint(HWND view) {
 
 void OnSetFocus(HWND view, HWND) {
   ResultViewState& state = State(view);
-  CreateCaret(view, nullptr, 1, state.layout.LineHeight());
+  CreateCaret(view, nullptr, 1, state.font.LineHeight());
   PlaceCaret(view, state);
   ShowCaret(view);
   InvalidateRect(view, nullptr, FALSE);  // the selection shows while the view has the focus
@@ -613,10 +548,18 @@ void OnVerticalScroll(HWND view, HWND, UINT request, int) {
   Scroll(view, State(view), static_cast<WORD>(request));
 }
 
+// The edit box's messages count positions in UTF-16 units, the view's own in bytes of GBK.
+std::size_t Units(const ResultViewState& state, std::size_t position) {
+  return UnitsOfGbk(state.layout.Gbk().View(), position);
+}
+std::size_t Position(const ResultViewState& state, std::size_t units) {
+  return BytesOfUnits(state.layout.Gbk().View(), units);
+}
+
 LRESULT OnGetSelection(HWND view, WPARAM from_target, LPARAM to_target) {
   ResultViewState& state = State(view);
-  const std::size_t from = state.selection.Start();
-  const std::size_t to = state.selection.End();
+  const std::size_t from = Units(state, state.selection.Start());
+  const std::size_t to = Units(state, state.selection.End());
   if (from_target != 0) *reinterpret_cast<DWORD*>(from_target) = static_cast<DWORD>(from);
   if (to_target != 0) *reinterpret_cast<DWORD*>(to_target) = static_cast<DWORD>(to);
   if (to > 0xFFFF) return -1;  // the edit box's answer when a position needs more than 16 bits
@@ -631,9 +574,8 @@ void OnSetSelection(HWND view, WPARAM from, LPARAM to) {
     Select(view, state, state.selection.caret, state.selection.caret);
     return;
   }
-  const std::size_t size = state.text.size();
-  Select(view, state, static_cast<std::size_t>(start),
-         end < 0 ? size : std::min<std::size_t>(static_cast<std::size_t>(end), size));
+  Select(view, state, Position(state, static_cast<std::size_t>(start)),
+         end < 0 ? state.layout.Size() : Position(state, static_cast<std::size_t>(end)));
 }
 
 void OnGetFormatRectangle(HWND view, RECT* format) {
@@ -643,36 +585,39 @@ void OnGetFormatRectangle(HWND view, RECT* format) {
   format->right = format->left + TextWidth(view, state);
 }
 
-LRESULT OnPositionOfCharacter(HWND view, std::size_t position) {
+LRESULT OnPositionOfCharacter(HWND view, std::size_t units) {
   ResultViewState& state = State(view);
-  if (position >= state.text.size()) return -1;  // past the last character, as the edit box
+  const std::size_t position = Position(state, units);
+  if (position >= state.layout.Size()) return -1;  // past the last character, as the edit box
   const std::size_t row = state.layout.RowOf(position);
   const long long y =
-      (static_cast<long long>(row) - static_cast<long long>(state.top)) * state.layout.LineHeight();
-  const int x = state.margin + state.layout.XOf(state.text, row, position);
+      (static_cast<long long>(row) - static_cast<long long>(state.top)) * state.font.LineHeight();
+  const int x = state.margin + state.layout.XOf(row, position);
   return static_cast<LRESULT>(MAKELONG(x, std::clamp<long long>(y, SHRT_MIN, SHRT_MAX)));
 }
 
 LRESULT OnRowStart(HWND view, WPARAM row_asked) {
   ResultViewState& state = State(view);
   const std::size_t row = static_cast<int>(row_asked) < 0 ? CaretRow(state) : row_asked;
-  return row < state.layout.Rows() ? static_cast<LRESULT>(state.layout.RowStart(row)) : -1;
+  if (row >= state.layout.Rows()) return -1;
+  return static_cast<LRESULT>(Units(state, state.layout.RowStart(row)));
 }
 
-LRESULT OnRowLength(HWND view, WPARAM position) {
+LRESULT OnRowLength(HWND view, WPARAM units) {
   ResultViewState& state = State(view);
   const std::size_t row =
-      static_cast<int>(position) < 0
-          ? CaretRow(state)
-          : state.layout.RowOf(std::min<std::size_t>(position, state.text.size()));
-  return static_cast<LRESULT>(state.layout.RowEnd(state.text, row) - state.layout.RowStart(row));
+      static_cast<int>(units) < 0 ? CaretRow(state) : state.layout.RowOf(Position(state, units));
+  const std::string_view gbk = state.layout.Gbk().View();
+  const std::size_t start = state.layout.RowStart(row);
+  return static_cast<LRESULT>(
+      UnitsOfGbk(gbk.substr(start, state.layout.RowEnd(row) - start), std::string_view::npos));
 }
 
 LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_NCCREATE && StateOf(view) == nullptr) {
     return DefWindowProcW(view, message, wParam, lParam);
   }
-  if (NeedsWholeText(message)) FinishFilling(view, State(view));
+  if (NeedsAllRows(message)) FinishFilling(view, State(view));
   switch (message) {
     case WM_NCCREATE:  // the default procedure then sets up the scroll bar
       OnNcCreate(view);
@@ -753,17 +698,20 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lP
 void ShowResult(HWND view, Text gbk) {
   ResultViewState* state = StateOf(view);
   if (state == nullptr) return;
-  state->text.clear();
-  state->text.reserve(gbk.View().size());
-  state->result = std::move(gbk);
-  state->shown = 0;
+  state->layout.Show(std::move(gbk));
+  state->layout.Wrap(TextWidth(view, *state));
   state->selection = {};
   state->top = 0;
-  state->layout.Wrap(state->text, TextWidth(view, *state));
-  ShowNextPiece(*state);
+  state->layout.LayOutMore(kFillPiece);
   AfterPieces(view, *state);
   PlaceCaret(view, *state);
   if (Filling(*state)) SetTimer(view, kFillTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+const Text& ResultOf(HWND view) {
+  static const Text kNone;
+  const ResultViewState* state = StateOf(view);
+  return state != nullptr ? state->layout.Gbk() : kNone;
 }
 
 bool IsResultView(HWND window) {

@@ -5,22 +5,18 @@
 #include <uxtheme.h>
 
 #include <cstddef>
-#include <string>
 
 #include "app/caret_moves.hpp"
-#include "app/win32/row_layout.hpp"
-#include "core/values.hpp"
+#include "app/result_layout.hpp"
+#include "app/win32/view_font.hpp"
 
 namespace strcrypt::app::win32 {
 
-// What a result view keeps: its text, the rows it is laid out in, the selection and what is in
-// sight; while a result goes in a piece at a time, the result itself. The message handling changes
-// it; the painting reads it.
+// What a result view keeps: its text in the rows it is laid out in, the selection and what is
+// in sight. The message handling changes it; the painting reads it.
 struct ResultViewState {
-  std::wstring text;
-  Text result;            // a result given in GBK, while it is still being shown
-  std::size_t shown = 0;  // bytes of `result` in `text`
-  RowLayout layout;
+  ViewFont font;
+  ResultLayout layout{font};
   CaretSelection selection;
   std::size_t top = 0;     // the first row in sight
   int margin = 1;          // between the client edge and the text, left and right, as the edit box

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace strcrypt::app::win32 {
 // character. CR LF crosses unchanged: edit controls keep it themselves.
 Text GbkFromWide(std::wstring_view text);
 std::wstring WideFromGbk(std::string_view gbk);
+// Every character of GBK is one UTF-16 unit. The units that the first `bytes` of `gbk` decode
+// to, and the bytes that decode to the first `units`: an edit box counts its positions in units.
+std::size_t UnitsOfGbk(std::string_view gbk, std::size_t bytes);
+std::size_t BytesOfUnits(std::string_view gbk, std::size_t units);
 
 // UTF-8 literals of the code (control names) as UTF-16, for the W calls.
 std::wstring WideFromUtf8(std::string_view utf8);

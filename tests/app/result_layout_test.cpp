@@ -14,7 +14,10 @@ namespace {
 // blank.
 class FixedFont : public ResultFont {
  public:
-  int Advance(char16_t character) override { return character < 0x80 ? 10 : 20; }
+  void MeasurePage(char16_t first, std::array<int, 256>& advances) override {
+    ++pages_measured;
+    for (std::size_t i = 0; i < advances.size(); ++i) advances[i] = first + i < 0x80 ? 10 : 20;
+  }
   int TabStop() override { return 40; }
   std::size_t WordStartBefore(std::u16string_view row, std::size_t index) override {
     if (index > 0) --index;
@@ -25,6 +28,8 @@ class FixedFont : public ResultFont {
     while (index < row.size() && !IsWordStart(row, index)) ++index;
     return index;
   }
+
+  int pages_measured = 0;
 
  private:
   static bool IsWordStart(std::u16string_view row, std::size_t index) {

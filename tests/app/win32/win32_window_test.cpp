@@ -771,7 +771,7 @@ TEST_F(Win32Window, ReadOnlyBoxesRefuseTypingAndPasteAreWhiteAndCanBeCopied) {
 }
 
 // Results the boxes must give back exactly: a byte list on one line many rows long, and many
-// short lines with blanks, a tab, Chinese and a character outside the basic plane.
+// short lines with blanks, a tab, Chinese and the euro sign (one byte in GBK).
 std::wstring LongListLine() {
   std::string bytes(20000, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + i / 7);
@@ -782,7 +782,7 @@ std::wstring LongListLine() {
 std::wstring ManyLines() {
   std::wstring text;
   for (int line = 0; line < 400; ++line) {
-    text += L"alpha beta\tgamma 你好世界 \U0001F600 " + std::to_wstring(line) + L"\r\n";
+    text += L"alpha beta\tgamma 你好世界 \u20AC " + std::to_wstring(line) + L"\r\n";
   }
   return text + L"last";
 }
@@ -954,7 +954,7 @@ TEST_F(Win32Window, ResultRowsFollowTheFontAndTheWidth) {
   EXPECT_EQ(TextOf(box), text);
 }
 
-TEST_F(Win32Window, ResultBoxKeysStepOverLineBreaksAndSurrogatePairsWhole) {
+TEST_F(Win32Window, ResultBoxKeysStepOverLineBreaksAndCharactersWhole) {
   HWND box = Control("编辑框3");
   SetFocus(box);
   struct Press {
@@ -971,8 +971,8 @@ TEST_F(Win32Window, ResultBoxKeysStepOverLineBreaksAndSurrogatePairsWhole) {
       {L"ab\r\n", {{VK_END, true}}, 4},
       {L"ab\r\n", {{VK_END, true}, {VK_LEFT, false}}, 2},
       {L"ab\r\ncd", {{VK_HOME, true}, {VK_END, false}, {VK_RIGHT, false}}, 4},
-      {L"a\U0001F600b", {{VK_HOME, false}, {VK_RIGHT, false}, {VK_RIGHT, false}}, 3},
-      {L"a\U0001F600b", {{VK_END, true}, {VK_LEFT, false}, {VK_LEFT, false}}, 1},
+      {L"a你b", {{VK_HOME, false}, {VK_RIGHT, false}, {VK_RIGHT, false}}, 2},
+      {L"a你\u20ACb", {{VK_END, true}, {VK_LEFT, false}, {VK_LEFT, false}, {VK_LEFT, false}}, 1},
   };
   for (const Case& c : cases) {
     SetWindowTextW(box, c.text.c_str());
