@@ -214,8 +214,9 @@ void ResultBox::timerEvent(QTimerEvent* event) {
     caret_shown_ = !caret_shown_;
     viewport()->update();
   } else if (event->timerId() == drag_scroll_.timerId()) {
-    const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
-    if (point.y() < 0 || point.y() >= viewport()->height()) DragTo(point);
+    // The pointer held still above or below the rows: the box holds the mouse while the button
+    // is down, so the last point it moved to is where the pointer is.
+    if (drag_point_.y() < 0 || drag_point_.y() >= viewport()->height()) DragTo(drag_point_);
   } else {
     QAbstractScrollArea::timerEvent(event);
   }
@@ -339,6 +340,7 @@ CaretSelection ResultBox::PlaceAt(QPoint point) {
 }
 
 void ResultBox::DragTo(QPoint point) {
+  drag_point_ = point;
   Select(PlaceAt(point));
   ShowCaretRow();
 }
@@ -350,6 +352,7 @@ void ResultBox::mousePressEvent(QMouseEvent* event) {
   Select(place);
   ShowCaretRow();
   dragging_ = true;
+  drag_point_ = event->position().toPoint();
   drag_scroll_.start(kDragScrollMs, this);
 }
 

@@ -95,6 +95,7 @@ class ResultBox : public QAbstractScrollArea {
   QBasicTimer drag_scroll_;
   bool caret_shown_ = false;
   bool dragging_ = false;
+  QPoint drag_point_;  // where a drag selection last went, in the viewport
 };
 
 }  // namespace strcrypt::app::qt
