@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "codec/gbk_table.hpp"
-
 namespace strcrypt::app {
 
 std::optional<EditedSpan> SpanOfEdit(std::size_t selection_start, std::size_t caret_start,
@@ -14,16 +12,6 @@ std::optional<EditedSpan> SpanOfEdit(std::size_t selection_start, std::size_t ca
   const std::size_t removed_end = caret + size_before - size_after;
   if (removed_end < at || removed_end > size_before) return std::nullopt;
   return EditedSpan{at, removed_end, caret};
-}
-
-std::size_t GbkPieceEnd(std::string_view gbk, std::size_t from, std::size_t wanted) {
-  const auto* const start = reinterpret_cast<const unsigned char*>(gbk.data());
-  const auto* const end = start + gbk.size();
-  const auto* const limit = start + std::min(gbk.size(), from + wanted);
-  const auto* at = start + from;
-  while (at < limit) at += *at < 0x80 ? 1 : ReadGbkAboveAscii(at, end).size;
-  if (at > start && at < end && *at == '\n' && at[-1] == '\r') ++at;
-  return static_cast<std::size_t>(at - start);
 }
 
 std::vector<std::size_t>::const_iterator LineCuts::FirstFrom(std::size_t shown) const {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +17,8 @@ namespace strcrypt::app {
 // they never show; what the box reads, copies and encrypts leaves them out. This is that model,
 // the same for every toolkit: when a line is long, how positions map between the text the control
 // holds (the cuts included: "shown" positions) and the text itself ("stored" positions), and what
-// an edit next to a cut or across one does.
+// an edit next to a cut or across one does. (The read-only result boxes hand their text to no
+// control: they find their rows themselves, result_layout.hpp.)
 
 // The longest line a box leaves to its control, in characters (a GBK character is one UTF-16
 // unit): a few milliseconds of layout under Wine, about one under Qt.
@@ -60,12 +60,6 @@ struct EditedSpan {
 std::optional<EditedSpan> SpanOfEdit(std::size_t selection_start, std::size_t caret_start,
                                      std::size_t caret, std::size_t size_before,
                                      std::size_t size_after);
-
-// A box given a text of megabytes shows it a piece at a time, from the event loop, so that the
-// window answers meanwhile. Where the piece of `gbk` that starts at `from` ends, about `wanted`
-// bytes on: after a whole character, so that every piece decodes to what the whole text does,
-// and never between the CR and the LF of a line break.
-std::size_t GbkPieceEnd(std::string_view gbk, std::size_t from, std::size_t wanted);
 
 // The places of a box's own breaks in the text its control holds. Each takes `width` units
 // there: 2 for an edit control's CR LF, 1 for a paragraph break. A cut stands where a row ends,

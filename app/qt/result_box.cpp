@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,6 +13,9 @@
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <utility>
 
 #include "app/qt/gbk_text.hpp"
 
@@ -91,7 +93,7 @@ std::size_t BoxFont::WordStartFrom(std::u16string_view row, std::size_t index) {
   return index;
 }
 
-ResultBox::ResultBox(QWidget* parent) : QAbstractScrollArea(parent), font_(font()), layout_(font_) {
+ResultBox::ResultBox(QWidget* parent) : QAbstractScrollArea(parent), font_(font()) {
   static const bool accessible = (QAccessible::installFactory(AccessibleResultBox), true);
   (void)accessible;
   setFocusPolicy(Qt::StrongFocus);
@@ -102,98 +104,70 @@ ResultBox::ResultBox(QWidget* parent) : QAbstractScrollArea(parent), font_(font(
   // run out, while the fatal-error box is up) holds its filling too.
   filling_.setParent(this);
   filling_.setInterval(0);
-  connect(&filling_, &QTimer::timeout, this, [this] { FillForAWhile(); });
-  layout_.Wrap(TextWidth());
+  connect(&filling_, &QTimer::timeout, this, [this] {
+    model_.Fill(std::chrono::milliseconds(kTurnMs));
+    Changed();
+  });
 }
 
 void ResultBox::SetText(Text text) {
-  layout_.Show(std::move(text));
-  selection_ = {};
-  verticalScrollBar()->setValue(0);
-  // The first rows at once, so that the box shows the start of its text when the action that
-  // wrote it returns; the rest while the window goes on answering.
-  layout_.LayOutMore(kPiece);
-  UpdateScrollBar();
+  model_.Show(std::move(text));
+  Changed();
+}
+
+void ResultBox::Changed() {
+  QScrollBar& bar = *verticalScrollBar();
+  bar.setPageStep(static_cast<int>(model_.Sight()));
+  bar.setRange(0, static_cast<int>(model_.LastTop()));
+  bar.setValue(static_cast<int>(model_.Top()));
+  caret_shown_ = hasFocus();
   viewport()->update();
-  if (IsFilled()) {
+  if (model_.Filled()) {
     filling_.stop();
-  } else {
+  } else if (!filling_.isActive()) {
     filling_.start();
   }
 }
 
-void ResultBox::FillForAWhile() {
-  QElapsedTimer turn;
-  turn.start();
-  while (!layout_.LayOutMore(kPiece) && !turn.hasExpired(kTurnMs)) {
-  }
-  if (IsFilled()) filling_.stop();
-  UpdateScrollBar();
-  viewport()->update();
-}
-
-std::size_t ResultBox::RowsInSight() const {
-  return static_cast<std::size_t>(
-      std::max(1, (viewport()->height() - kMargin) / font_.LineHeight()));
-}
-
-std::size_t ResultBox::Top() const {
-  return static_cast<std::size_t>(verticalScrollBar()->value());
-}
-
-void ResultBox::UpdateScrollBar() {
-  const std::size_t sight = RowsInSight();
-  const std::size_t rows = layout_.Rows();
-  QScrollBar& bar = *verticalScrollBar();
-  bar.setPageStep(static_cast<int>(sight));
-  bar.setRange(0, static_cast<int>(rows > sight ? rows - sight : 0));
-}
-
-int ResultBox::TextWidth() const { return viewport()->width() - 2 * kMargin; }
-
-void ResultBox::Rewrap(bool remeasure) {
-  const std::size_t first_in_sight = layout_.RowStart(std::min(Top(), layout_.Rows() - 1));
-  if (remeasure) layout_.Remeasure();
-  layout_.Wrap(TextWidth());
-  // Rows up to those in sight at once, so that the same text stays in sight.
-  while (!layout_.LaidOut() &&
-         layout_.Rows() - 1 <= layout_.RowOf(first_in_sight) + RowsInSight()) {
-    layout_.LayOutMore(kPiece);
-  }
-  UpdateScrollBar();
-  verticalScrollBar()->setValue(static_cast<int>(layout_.RowOf(first_in_sight)));
-  if (!IsFilled()) filling_.start();
-  viewport()->update();
+void ResultBox::Resized(bool remeasure) {
+  const int rows = (viewport()->height() - kMargin) / font_.LineHeight();
+  model_.Resize(viewport()->width() - 2 * kMargin, static_cast<std::size_t>(std::max(rows, 1)),
+                remeasure);
+  Changed();
 }
 
 void ResultBox::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  if (TextWidth() != layout_.Width()) Rewrap(false);
-  UpdateScrollBar();
+  Resized(false);
 }
 
 void ResultBox::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() != QEvent::FontChange) return;
   font_ = BoxFont(font());
-  Rewrap(true);
+  Resized(true);
 }
 
-void ResultBox::scrollContentsBy(int /*dx*/, int /*dy*/) { viewport()->update(); }
+void ResultBox::scrollContentsBy(int /*dx*/, int /*dy*/) {
+  model_.ScrollTo(static_cast<std::size_t>(verticalScrollBar()->value()));
+  viewport()->update();
+}
 
 void ResultBox::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(viewport());
   const QPalette& colours = palette();
   painter.fillRect(viewport()->rect(), colours.base());
   painter.setFont(font());
+  ResultLayout& layout = model_.Layout();
+  const CaretSelection& selection = model_.Selection();
   const int height = font_.LineHeight();
-  const std::size_t top = Top();
-  const std::size_t last = std::min(layout_.Rows(), top + RowsInSight() + 1);
+  const std::size_t top = model_.Top();
+  const std::size_t last = std::min(layout.Rows(), top + model_.Sight() + 1);
   for (std::size_t row = top; row < last; ++row) {
     const int y = kMargin + static_cast<int>(row - top) * height;
-    layout_.Glyphs(row, glyphs_);
+    layout.Glyphs(row, glyphs_);
     for (const ResultLayout::Glyph& glyph : glyphs_) {
-      const bool selected = glyph.at >= selection_.Start() && glyph.at < selection_.End();
+      const bool selected = glyph.at >= selection.Start() && glyph.at < selection.End();
       const int x = kMargin + glyph.x;
       if (selected) painter.fillRect(x, y, glyph.advance, height, colours.highlight());
       if (glyph.character == u'\t') continue;
@@ -201,9 +175,9 @@ void ResultBox::paintEvent(QPaintEvent* /*event*/) {
       painter.drawText(x, y + font_.Ascent(), QString(QChar(glyph.character)));
     }
   }
-  const std::size_t caret_row = CaretRow(selection_, layout_);
+  const std::size_t caret_row = model_.CaretRow();
   if (caret_shown_ && caret_row >= top && caret_row < last) {
-    const int x = kMargin + layout_.XOf(caret_row, selection_.caret);
+    const int x = kMargin + layout.XOf(caret_row, selection.caret);
     const int y = kMargin + static_cast<int>(caret_row - top) * height;
     painter.fillRect(x, y, 1, height, colours.text());
   }
@@ -237,122 +211,56 @@ void ResultBox::focusOutEvent(QFocusEvent* event) {
   viewport()->update();
 }
 
-void ResultBox::Select(CaretSelection selection) {
-  selection_ = selection;
-  caret_shown_ = hasFocus();
-  viewport()->update();
-}
-
-void ResultBox::ShowCaretRow() {
-  const std::size_t row = CaretRow(selection_, layout_);
-  const std::size_t sight = RowsInSight();
-  if (row < Top()) {
-    verticalScrollBar()->setValue(static_cast<int>(row));
-  } else if (row >= Top() + sight) {
-    verticalScrollBar()->setValue(static_cast<int>(row - sight + 1));
-  }
-}
-
-void ResultBox::MoveCaret(CaretMove move, bool extend, std::size_t rows) {
-  layout_.LayOutAll();
-  UpdateScrollBar();
-  // Page Up and Page Down scroll by the rows they move.
-  if (rows > 1) {
-    const int by = static_cast<int>(rows);
-    QScrollBar& bar = *verticalScrollBar();
-    bar.setValue(bar.value() + (move == CaretMove::kRowsUp ? -by : by));
-  }
-  Select(Moved(selection_, move, extend, layout_, rows));
-  ShowCaretRow();
-}
-
-void ResultBox::SelectAll() {
-  layout_.LayOutAll();
-  UpdateScrollBar();
-  Select({0, layout_.Size(), false});
-  ShowCaretRow();
-}
-
-QString ResultBox::SelectedText() const {
-  const std::size_t from = selection_.Start();
-  return FromGbk(GbkText().View().substr(from, selection_.End() - from));
-}
+QString ResultBox::SelectedText() const { return FromGbk(model_.SelectedGbk()); }
 
 void ResultBox::Copy() const {
-  if (!selection_.Empty()) QApplication::clipboard()->setText(SelectedText());
+  if (!model_.Selection().Empty()) QApplication::clipboard()->setText(SelectedText());
 }
 
 void ResultBox::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::SelectAll)) {
-    SelectAll();
+    model_.SelectAll();
+    Changed();
     return;
   }
   if (event->matches(QKeySequence::Copy)) {
     Copy();
     return;
   }
-  const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
-  const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
-  switch (event->key()) {
-    case Qt::Key_Left:
-      MoveCaret(control ? CaretMove::kWordBack : CaretMove::kCharacterBack, shift);
-      break;
-    case Qt::Key_Right:
-      MoveCaret(control ? CaretMove::kWordOn : CaretMove::kCharacterOn, shift);
-      break;
-    case Qt::Key_Up:
-      MoveCaret(CaretMove::kRowsUp, shift);
-      break;
-    case Qt::Key_Down:
-      MoveCaret(CaretMove::kRowsDown, shift);
-      break;
-    case Qt::Key_PageUp:
-      MoveCaret(CaretMove::kRowsUp, shift, RowsInSight());
-      break;
-    case Qt::Key_PageDown:
-      MoveCaret(CaretMove::kRowsDown, shift, RowsInSight());
-      break;
-    case Qt::Key_Home:
-      MoveCaret(control ? CaretMove::kTextStart : CaretMove::kRowStart, shift);
-      break;
-    case Qt::Key_End:
-      MoveCaret(control ? CaretMove::kTextEnd : CaretMove::kRowEnd, shift);
-      break;
-    default:
-      event->ignore();
-      return;
+  static const std::pair<int, BoxKey> kKeys[] = {
+      {Qt::Key_Left, BoxKey::kLeft},     {Qt::Key_Right, BoxKey::kRight},
+      {Qt::Key_Up, BoxKey::kUp},         {Qt::Key_Down, BoxKey::kDown},
+      {Qt::Key_PageUp, BoxKey::kPageUp}, {Qt::Key_PageDown, BoxKey::kPageDown},
+      {Qt::Key_Home, BoxKey::kHome},     {Qt::Key_End, BoxKey::kEnd}};
+  const auto* key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                 [event](const auto& pair) { return pair.first == event->key(); });
+  if (key == std::end(kKeys)) {
+    event->ignore();
+    return;
   }
-  event->accept();
+  model_.Press(key->second, (event->modifiers() & Qt::ControlModifier) != 0,
+               (event->modifiers() & Qt::ShiftModifier) != 0);
+  Changed();
 }
 
-CaretSelection ResultBox::PlaceAt(QPoint point) {
-  const std::size_t top = Top();
+long long ResultBox::RowAt(QPoint point) const {
   const int y = point.y() - kMargin;
-  std::size_t row = 0;
-  if (y < 0) {
-    row = top > 0 ? top - 1 : 0;
-  } else {
-    row = std::min(top + static_cast<std::size_t>(y / font_.LineHeight()), top + RowsInSight());
-  }
-  row = std::min(row, layout_.Rows() - 1);
-  const std::size_t position = layout_.PositionAt(row, point.x() - kMargin);
-  return {selection_.anchor, position, layout_.Wrapped(row) && position == layout_.RowEnd(row)};
+  return y < 0 ? -1 : y / font_.LineHeight();
 }
 
 void ResultBox::DragTo(QPoint point) {
   drag_point_ = point;
-  Select(PlaceAt(point));
-  ShowCaretRow();
+  model_.DragTo(RowAt(point), point.x() - kMargin);
+  Changed();
 }
 
 void ResultBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  CaretSelection place = PlaceAt(event->position().toPoint());
-  if ((event->modifiers() & Qt::ShiftModifier) == 0) place.anchor = place.caret;
-  Select(place);
-  ShowCaretRow();
+  const QPoint point = event->position().toPoint();
+  model_.Click(RowAt(point), point.x() - kMargin, (event->modifiers() & Qt::ShiftModifier) != 0);
+  Changed();
   dragging_ = true;
-  drag_point_ = event->position().toPoint();
+  drag_point_ = point;
   drag_scroll_.start(kDragScrollMs, this);
 }
 
@@ -366,14 +274,16 @@ void ResultBox::mouseReleaseEvent(QMouseEvent* event) {
   drag_scroll_.stop();
   // As every text box on X: what the mouse selects can be pasted with the middle button.
   QClipboard* clipboard = QApplication::clipboard();
-  if (clipboard->supportsSelection() && !selection_.Empty()) {
+  if (clipboard->supportsSelection() && !model_.Selection().Empty()) {
     clipboard->setText(SelectedText(), QClipboard::Selection);
   }
 }
 
 void ResultBox::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  Select(WordAt(PlaceAt(event->position().toPoint()).caret, layout_));
+  const QPoint point = event->position().toPoint();
+  model_.DoubleClick(RowAt(point), point.x() - kMargin);
+  Changed();
 }
 
 void ResultBox::contextMenuEvent(QContextMenuEvent* event) {
@@ -382,12 +292,15 @@ void ResultBox::contextMenuEvent(QContextMenuEvent* event) {
   QAction* copy = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
                                  [this] { Copy(); });
   copy->setShortcut(QKeySequence::Copy);
-  copy->setEnabled(!selection_.Empty());
+  copy->setEnabled(!model_.Selection().Empty());
   menu.addSeparator();
-  QAction* all = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"),
-                                this, [this] { SelectAll(); });
+  QAction* all =
+      menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this, [this] {
+        model_.SelectAll();
+        Changed();
+      });
   all->setShortcut(QKeySequence::SelectAll);
-  all->setEnabled(layout_.Size() > 0);
+  all->setEnabled(model_.Layout().Size() > 0);
   menu.exec(event->globalPos());
 }
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/caret_moves.hpp"
+#include "app/result_box_model.hpp"
 #include "app/result_layout.hpp"
 #include "core/values.hpp"
 
@@ -40,15 +40,14 @@ class ResultBox : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  // Bytes whose rows are found at a time: well under a millisecond.
-  static constexpr std::size_t kPiece = std::size_t{1} << 16;
+  static constexpr std::size_t kPiece = ResultBoxModel::kPiece;
 
   explicit ResultBox(QWidget* parent);
 
   void SetText(Text text);
-  const Text& GbkText() const { return layout_.Gbk(); }
+  const Text& GbkText() const { return model_.Layout().Gbk(); }
   // Whether all rows of the text are found.
-  bool IsFilled() const { return layout_.LaidOut(); }
+  bool IsFilled() const { return model_.Filled(); }
   // The selected text, as the user would copy it.
   QString SelectedText() const;
 
@@ -68,27 +67,17 @@ class ResultBox : public QAbstractScrollArea {
   void timerEvent(QTimerEvent* event) override;
 
  private:
-  std::size_t RowsInSight() const;
-  std::size_t Top() const;
-  void UpdateScrollBar();
-  int TextWidth() const;
-  // Rows found afresh at the box's width (and, with `remeasure`, in a new font), keeping the
-  // same text in sight.
-  void Rewrap(bool remeasure);
-  void FillForAWhile();
-  void Select(CaretSelection selection);
-  void MoveCaret(CaretMove move, bool extend, std::size_t rows = 1);
-  void ShowCaretRow();
-  void SelectAll();
-  void Copy() const;
-  // The text position under a point of the viewport, beyond the rows in sight when above or
-  // below them, so that a drag past an edge scrolls.
-  CaretSelection PlaceAt(QPoint point);
+  // After the model changed: the scroll bar, the caret and the rows on screen follow it, and the
+  // box goes on filling while rows are still to be found.
+  void Changed();
+  void Resized(bool remeasure);
+  // The row of a point of the viewport, counted from the first in sight, -1 above it.
+  long long RowAt(QPoint point) const;
   void DragTo(QPoint point);
+  void Copy() const;
 
   BoxFont font_;
-  ResultLayout layout_;
-  CaretSelection selection_;
+  ResultBoxModel model_{font_};
   std::vector<ResultLayout::Glyph> glyphs_;  // of the row being drawn
   QTimer filling_;
   QBasicTimer blink_;

@@ -6,10 +6,9 @@
 #include <chrono>
 #include <climits>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "app/caret_moves.hpp"
-#include "app/long_lines.hpp"
+#include "app/result_box_model.hpp"
 #include "app/win32/clipboard.hpp"
 #include "app/win32/controls.hpp"
 #include "app/win32/result_view_accessible.hpp"
@@ -23,10 +22,9 @@ namespace {
 constexpr UINT_PTR kDragScrollTimer = 1;
 constexpr UINT kDragScrollMilliseconds = 50;
 
-// A result's rows are found in pieces of this many bytes, for at most kFillTurn at a turn of the
-// message loop: three views may fill at once, and the window answers between turns.
+// A result's rows are found for at most kFillTurn at a turn of the message loop: three views may
+// fill at once, and the window answers between turns.
 constexpr UINT_PTR kFillTimer = 2;
-constexpr std::size_t kFillPiece = std::size_t{1} << 16;
 constexpr auto kFillTurn = std::chrono::milliseconds(15);
 
 // The read-only edit box's context menu: what cannot be done is there, greyed.
@@ -66,12 +64,6 @@ std::size_t RowsInSight(HWND view, const ResultViewState& state) {
       std::max<LONG>(1, (area.bottom - area.top) / state.font.LineHeight()));
 }
 
-std::size_t LastTop(HWND view, const ResultViewState& state) {
-  const std::size_t rows = state.layout.Rows();
-  const std::size_t sight = RowsInSight(view, state);
-  return rows > sight ? rows - sight : 0;
-}
-
 int ClampedInt(std::size_t value) {
   return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
 }
@@ -81,98 +73,39 @@ void UpdateScrollBar(HWND view, const ResultViewState& state) {
   SCROLLINFO bar{};
   bar.cbSize = sizeof bar;
   bar.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-  bar.nMax = ClampedInt(state.layout.Rows() - 1);
-  bar.nPage = static_cast<UINT>(RowsInSight(view, state));
-  bar.nPos = ClampedInt(state.top);
+  bar.nMax = ClampedInt(state.model.Layout().Rows() - 1);
+  bar.nPage = static_cast<UINT>(state.model.Sight());
+  bar.nPos = ClampedInt(state.model.Top());
   SetScrollInfo(view, SB_VERT, &bar, TRUE);
-}
-
-std::size_t CaretRow(const ResultViewState& state) {
-  return app::CaretRow(state.selection, state.layout);
 }
 
 void PlaceCaret(HWND view, ResultViewState& state) {
   if (GetFocus() != view) return;
-  const std::size_t row = CaretRow(state);
+  const std::size_t row = state.model.CaretRow();
+  const std::size_t top = state.model.Top();
   const int height = state.font.LineHeight();
   // Rows out of sight put the caret just outside the client area, where it does not show.
   int y = -height;
-  if (row >= state.top) y = ClampedInt(std::min<std::size_t>(row - state.top, 1u << 16)) * height;
-  SetCaretPos(state.margin + state.layout.XOf(row, state.selection.caret), y);
+  if (row >= top) y = ClampedInt(std::min<std::size_t>(row - top, 1u << 16)) * height;
+  SetCaretPos(state.margin + state.model.Layout().XOf(row, state.model.Selection().caret), y);
 }
 
-void ScrollTo(HWND view, ResultViewState& state, std::size_t top) {
-  top = std::min(top, LastTop(view, state));
-  if (top == state.top) return;
-  state.top = top;
+// After the model changed: the scroll bar, the caret and the rows on screen follow it, and the
+// view goes on filling while rows are still to be found.
+void Changed(HWND view, ResultViewState& state) {
   UpdateScrollBar(view, state);
   InvalidateRect(view, nullptr, FALSE);
   PlaceCaret(view, state);
-}
-
-void ScrollBy(HWND view, ResultViewState& state, long long rows) {
-  const long long top = static_cast<long long>(state.top) + rows;
-  ScrollTo(view, state, top < 0 ? 0 : static_cast<std::size_t>(top));
-}
-
-void ShowCaretRow(HWND view, ResultViewState& state) {
-  const std::size_t row = CaretRow(state);
-  const std::size_t sight = RowsInSight(view, state);
-  if (row < state.top) {
-    ScrollTo(view, state, row);
-  } else if (row >= state.top + sight) {
-    ScrollTo(view, state, row - sight + 1);
+  if (state.model.Filled()) {
+    KillTimer(view, kFillTimer);
+  } else {
+    SetTimer(view, kFillTimer, USER_TIMER_MINIMUM, nullptr);
   }
 }
 
-void Select(HWND view, ResultViewState& state, std::size_t anchor, std::size_t caret,
-            bool after_wrap = false) {
-  const std::size_t size = state.layout.Size();
-  state.selection = {std::min(anchor, size), std::min(caret, size), after_wrap};
-  InvalidateRect(view, nullptr, FALSE);
-  PlaceCaret(view, state);
-}
-
-// Moves the caret to `to`, extending the selection or not, and brings it into sight.
-void MoveCaret(HWND view, ResultViewState& state, std::size_t to, bool extend,
-               bool after_wrap = false) {
-  Select(view, state, extend ? state.selection.anchor : to, to, after_wrap);
-  ShowCaretRow(view, state);
-}
-
-bool Filling(const ResultViewState& state) { return !state.layout.LaidOut(); }
-
-void AfterPieces(HWND view, ResultViewState& state) {
-  if (!Filling(state)) KillTimer(view, kFillTimer);
-  UpdateScrollBar(view, state);
-  InvalidateRect(view, nullptr, FALSE);
-}
-
-void FillForAWhile(HWND view, ResultViewState& state) {
-  const auto turn = std::chrono::steady_clock::now();
-  while (!state.layout.LayOutMore(kFillPiece) &&
-         std::chrono::steady_clock::now() - turn < kFillTurn) {
-  }
-  AfterPieces(view, state);
-}
-
-void FinishFilling(HWND view, ResultViewState& state) {
-  if (!Filling(state)) return;
-  state.layout.LayOutAll();
-  AfterPieces(view, state);
-}
-
-// Rows found afresh at the view's width (and, with `remeasure`, in a new font), keeping the same
-// text in sight.
-void Rewrap(HWND view, ResultViewState& state, bool remeasure) {
-  const std::size_t first_in_sight =
-      state.layout.RowStart(std::min(state.top, state.layout.Rows() - 1));
-  if (remeasure) state.layout.Remeasure();
-  state.layout.Wrap(TextWidth(view, state));
-  state.layout.LayOutAll();
-  state.top = std::min(state.layout.RowOf(first_in_sight), LastTop(view, state));
-  AfterPieces(view, state);
-  PlaceCaret(view, state);
+void Resized(HWND view, ResultViewState& state, bool remeasure) {
+  state.model.Resize(TextWidth(view, state), RowsInSight(view, state), remeasure);
+  Changed(view, state);
 }
 
 // Whether `message` moves the caret or asks of rows, which takes all rows of the result.
@@ -187,46 +120,31 @@ bool NeedsAllRows(UINT message) {
   }
 }
 
-// A double-click selects from the word start before the character to the next one, in its row.
-void SelectWordAt(HWND view, ResultViewState& state, std::size_t position) {
-  const CaretSelection word = WordAt(position, state.layout);
-  Select(view, state, word.anchor, word.caret);
+void FinishFilling(HWND view, ResultViewState& state) {
+  if (state.model.Filled()) return;
+  state.model.FillAll();
+  Changed(view, state);
 }
 
 void CopySelection(HWND view, const ResultViewState& state) {
-  const std::size_t from = state.selection.Start();
-  const std::size_t to = state.selection.End();
-  if (from < to)
-    CopyToClipboard(view, WideFromGbk(state.layout.Gbk().View().substr(from, to - from)));
+  if (!state.model.Selection().Empty()) {
+    CopyToClipboard(view, WideFromGbk(state.model.SelectedGbk()));
+  }
 }
 
 void SelectAll(HWND view, ResultViewState& state) {
-  Select(view, state, 0, state.layout.Size());
-  ShowCaretRow(view, state);
+  state.model.SelectAll();
+  Changed(view, state);
 }
 
-// The text position under a point of the client area, and whether it is the end of a wrapped
-// row. Above or below the rows in sight it is in the row just beyond them, so that a drag past
-// the edge scrolls.
-std::size_t PositionAt(HWND view, ResultViewState& state, POINT point, bool& after_wrap) {
-  const int height = state.font.LineHeight();
-  std::size_t row = state.top;
-  if (point.y < 0) {
-    row = state.top > 0 ? state.top - 1 : 0;
-  } else {
-    row = std::min(state.top + static_cast<std::size_t>(point.y / height),
-                   state.top + RowsInSight(view, state));
-  }
-  row = std::min(row, state.layout.Rows() - 1);
-  const std::size_t position = state.layout.PositionAt(row, point.x - state.margin);
-  after_wrap = state.layout.Wrapped(row) && position == state.layout.RowEnd(row);
-  return position;
+// The row of a point of the client area, counted from the first in sight, -1 above it.
+long long RowAt(const ResultViewState& state, POINT point) {
+  return point.y < 0 ? -1 : point.y / state.font.LineHeight();
 }
 
 void DragTo(HWND view, ResultViewState& state, POINT point) {
-  bool after_wrap = false;
-  const std::size_t position = PositionAt(view, state, point, after_wrap);
-  MoveCaret(view, state, position, true, after_wrap);
+  state.model.DragTo(RowAt(state, point), point.x - state.margin);
+  Changed(view, state);
 }
 
 void ShowMenu(HWND view, ResultViewState& state, LPARAM where) {
@@ -240,8 +158,9 @@ void ShowMenu(HWND view, ResultViewState& state, LPARAM where) {
     ClientToScreen(view, &point);
   }
   if (GetFocus() != view) SetFocus(view);
-  const bool selected = !state.selection.Empty();
-  const bool all = state.selection.Start() == 0 && state.selection.End() == state.layout.Size();
+  const CaretSelection& selection = state.model.Selection();
+  const bool selected = !selection.Empty();
+  const bool all = selection.Start() == 0 && selection.End() == state.model.Layout().Size();
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
   const auto item = [menu](UINT command, const wchar_t* label, bool enabled) {
@@ -284,81 +203,56 @@ bool Held(int key) { return GetKeyState(key) < 0; }
 
 // The keys of a read-only edit box; true when the key was one of them.
 bool TakeKey(HWND view, ResultViewState& state, WPARAM key) {
-  const bool shift = Held(VK_SHIFT);
   const bool control = Held(VK_CONTROL);
-  const auto move = [&](CaretMove caret_move, std::size_t rows = 1) {
-    const CaretSelection moved = Moved(state.selection, caret_move, shift, state.layout, rows);
-    // Page Up and Page Down scroll by the rows they move.
-    if (rows > 1) {
-      const auto by = static_cast<long long>(rows);
-      ScrollBy(view, state, caret_move == CaretMove::kRowsUp ? -by : by);
-    }
-    Select(view, state, moved.anchor, moved.caret, moved.after_wrap);
-    ShowCaretRow(view, state);
-  };
+  static constexpr std::pair<WPARAM, BoxKey> kCaretKeys[] = {
+      {VK_LEFT, BoxKey::kLeft}, {VK_RIGHT, BoxKey::kRight},  {VK_UP, BoxKey::kUp},
+      {VK_DOWN, BoxKey::kDown}, {VK_PRIOR, BoxKey::kPageUp}, {VK_NEXT, BoxKey::kPageDown},
+      {VK_HOME, BoxKey::kHome}, {VK_END, BoxKey::kEnd}};
+  for (const auto& [code, caret_key] : kCaretKeys) {
+    if (code != key) continue;
+    state.model.Press(caret_key, control, Held(VK_SHIFT));
+    Changed(view, state);
+    return true;
+  }
   switch (key) {
-    case VK_LEFT:
-      move(control ? CaretMove::kWordBack : CaretMove::kCharacterBack);
-      break;
-    case VK_RIGHT:
-      move(control ? CaretMove::kWordOn : CaretMove::kCharacterOn);
-      break;
-    case VK_UP:
-      move(CaretMove::kRowsUp);
-      break;
-    case VK_DOWN:
-      move(CaretMove::kRowsDown);
-      break;
-    case VK_PRIOR:
-      move(CaretMove::kRowsUp, RowsInSight(view, state));
-      break;
-    case VK_NEXT:
-      move(CaretMove::kRowsDown, RowsInSight(view, state));
-      break;
-    case VK_HOME:
-      move(control ? CaretMove::kTextStart : CaretMove::kRowStart);
-      break;
-    case VK_END:
-      move(control ? CaretMove::kTextEnd : CaretMove::kRowEnd);
-      break;
     case 'A':
       if (!control) return false;
       SelectAll(view, state);
-      break;
+      return true;
     case 'C':
     case VK_INSERT:
       if (!control) return false;
       CopySelection(view, state);
-      break;
+      return true;
     case VK_DELETE:
     case VK_BACK:
       return true;  // nothing to delete in a read-only box
     default:
       return false;
   }
-  return true;
 }
 
 void Scroll(HWND view, ResultViewState& state, WORD request) {
-  const auto sight = static_cast<long long>(RowsInSight(view, state));
+  ResultBoxModel& model = state.model;
+  const auto sight = static_cast<long long>(model.Sight());
   switch (request) {
     case SB_LINEUP:
-      ScrollBy(view, state, -1);
+      model.ScrollBy(-1);
       break;
     case SB_LINEDOWN:
-      ScrollBy(view, state, 1);
+      model.ScrollBy(1);
       break;
     case SB_PAGEUP:
-      ScrollBy(view, state, -sight);
+      model.ScrollBy(-sight);
       break;
     case SB_PAGEDOWN:
-      ScrollBy(view, state, sight);
+      model.ScrollBy(sight);
       break;
     case SB_TOP:
-      ScrollTo(view, state, 0);
+      model.ScrollTo(0);
       break;
     case SB_BOTTOM:
-      ScrollTo(view, state, LastTop(view, state));
+      model.ScrollTo(model.LastTop());
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
@@ -367,23 +261,25 @@ void Scroll(HWND view, ResultViewState& state, WORD request) {
       bar.cbSize = sizeof bar;
       bar.fMask = SIF_TRACKPOS;
       GetScrollInfo(view, SB_VERT, &bar);
-      ScrollTo(view, state, static_cast<std::size_t>(std::max(bar.nTrackPos, 0)));
+      model.ScrollTo(static_cast<std::size_t>(std::max(bar.nTrackPos, 0)));
       break;
     }
     default:
-      break;
+      return;
   }
+  Changed(view, state);
 }
 
 void Wheel(HWND view, ResultViewState& state, int delta) {
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   const long long per_notch =
-      lines == WHEEL_PAGESCROLL ? static_cast<long long>(RowsInSight(view, state)) : lines;
+      lines == WHEEL_PAGESCROLL ? static_cast<long long>(state.model.Sight()) : lines;
   state.wheel_rest += delta;
   const int notches = state.wheel_rest / WHEEL_DELTA;
   state.wheel_rest -= notches * WHEEL_DELTA;
-  ScrollBy(view, state, -notches * per_notch);
+  state.model.ScrollBy(-notches * per_notch);
+  Changed(view, state);
 }
 
 // One handler a message. The state lives from WM_NCCREATE to WM_NCDESTROY; the procedure
@@ -410,13 +306,13 @@ LRESULT OnSetText(HWND view, const wchar_t* text) {
 }
 
 INT OnGetTextLength(HWND view) {
-  const std::string_view gbk = State(view).layout.Gbk().View();
+  const std::string_view gbk = State(view).model.Layout().Gbk().View();
   return ClampedInt(UnitsOfGbk(gbk, gbk.size()));
 }
 
 INT OnGetText(HWND view, int room, LPWSTR target) {
   if (room <= 0) return 0;
-  const std::wstring text = WideFromGbk(State(view).layout.Gbk().View());
+  const std::wstring text = WideFromGbk(State(view).model.Layout().Gbk().View());
   const std::size_t count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(room) - 1);
   std::copy_n(text.data(), count, target);
   target[count] = L'\0';
@@ -431,21 +327,12 @@ void OnSetFont(HWND view, HFONT font, BOOL) {
     CreateCaret(view, nullptr, 1, state.font.LineHeight());
     ShowCaret(view);
   }
-  Rewrap(view, state, true);
+  Resized(view, state, true);
 }
 
 HFONT OnGetFont(HWND view) { return State(view).font.Font(); }
 
-void OnSize(HWND view, UINT, int, int) {
-  ResultViewState& state = State(view);
-  if (TextWidth(view, state) != state.layout.Width()) {
-    Rewrap(view, state, false);
-    return;
-  }
-  state.top = std::min(state.top, LastTop(view, state));
-  UpdateScrollBar(view, state);
-  InvalidateRect(view, nullptr, FALSE);
-}
+void OnSize(HWND view, UINT, int, int) { Resized(view, State(view), false); }
 
 void OnNcPaint(HWND view, HRGN region) { PaintFrame(view, State(view), region); }
 
@@ -506,14 +393,15 @@ void OnSystemKey(HWND view, UINT key, BOOL down, int repeat, UINT flags) {
 
 void OnButtonDown(HWND view, BOOL double_click, int x, int y, UINT flags) {
   ResultViewState& state = State(view);
-  bool after_wrap = false;
-  const std::size_t position = PositionAt(view, state, {x, y}, after_wrap);
+  const long long row = RowAt(state, {x, y});
   if (double_click) {
-    SelectWordAt(view, state, position);
+    state.model.DoubleClick(row, x - state.margin);
+    Changed(view, state);
     return;
   }
   if (GetFocus() != view) SetFocus(view);
-  MoveCaret(view, state, position, (flags & MK_SHIFT) != 0, after_wrap);
+  state.model.Click(row, x - state.margin, (flags & MK_SHIFT) != 0);
+  Changed(view, state);
   SetCapture(view);
   state.dragging = true;
   SetTimer(view, kDragScrollTimer, kDragScrollMilliseconds, nullptr);
@@ -527,7 +415,10 @@ void OnMouseMove(HWND view, int x, int y, UINT) {
 // While the pointer is held above or below the rows, the selection goes on with the scrolling.
 void OnTimer(HWND view, UINT timer) {
   ResultViewState& state = State(view);
-  if (timer == kFillTimer && Filling(state)) FillForAWhile(view, state);
+  if (timer == kFillTimer) {
+    state.model.Fill(kFillTurn);
+    Changed(view, state);
+  }
   if (timer != kDragScrollTimer || !state.dragging) return;
   POINT point;
   GetCursorPos(&point);
@@ -550,16 +441,16 @@ void OnVerticalScroll(HWND view, HWND, UINT request, int) {
 
 // The edit box's messages count positions in UTF-16 units, the view's own in bytes of GBK.
 std::size_t Units(const ResultViewState& state, std::size_t position) {
-  return UnitsOfGbk(state.layout.Gbk().View(), position);
+  return UnitsOfGbk(state.model.Layout().Gbk().View(), position);
 }
 std::size_t Position(const ResultViewState& state, std::size_t units) {
-  return BytesOfUnits(state.layout.Gbk().View(), units);
+  return BytesOfUnits(state.model.Layout().Gbk().View(), units);
 }
 
 LRESULT OnGetSelection(HWND view, WPARAM from_target, LPARAM to_target) {
   ResultViewState& state = State(view);
-  const std::size_t from = Units(state, state.selection.Start());
-  const std::size_t to = Units(state, state.selection.End());
+  const std::size_t from = Units(state, state.model.Selection().Start());
+  const std::size_t to = Units(state, state.model.Selection().End());
   if (from_target != 0) *reinterpret_cast<DWORD*>(from_target) = static_cast<DWORD>(from);
   if (to_target != 0) *reinterpret_cast<DWORD*>(to_target) = static_cast<DWORD>(to);
   if (to > 0xFFFF) return -1;  // the edit box's answer when a position needs more than 16 bits
@@ -571,11 +462,13 @@ void OnSetSelection(HWND view, WPARAM from, LPARAM to) {
   const auto start = static_cast<long long>(static_cast<int>(from));
   const auto end = static_cast<long long>(static_cast<int>(to));
   if (start < 0) {  // no selection; the caret stays
-    Select(view, state, state.selection.caret, state.selection.caret);
-    return;
+    state.model.Select(state.model.Selection().caret, state.model.Selection().caret);
+  } else {
+    state.model.Select(
+        Position(state, static_cast<std::size_t>(start)),
+        end < 0 ? state.model.Layout().Size() : Position(state, static_cast<std::size_t>(end)));
   }
-  Select(view, state, Position(state, static_cast<std::size_t>(start)),
-         end < 0 ? state.layout.Size() : Position(state, static_cast<std::size_t>(end)));
+  Changed(view, state);
 }
 
 void OnGetFormatRectangle(HWND view, RECT* format) {
@@ -588,29 +481,32 @@ void OnGetFormatRectangle(HWND view, RECT* format) {
 LRESULT OnPositionOfCharacter(HWND view, std::size_t units) {
   ResultViewState& state = State(view);
   const std::size_t position = Position(state, units);
-  if (position >= state.layout.Size()) return -1;  // past the last character, as the edit box
-  const std::size_t row = state.layout.RowOf(position);
-  const long long y =
-      (static_cast<long long>(row) - static_cast<long long>(state.top)) * state.font.LineHeight();
-  const int x = state.margin + state.layout.XOf(row, position);
+  ResultLayout& layout = state.model.Layout();
+  if (position >= layout.Size()) return -1;  // past the last character, as the edit box
+  const std::size_t row = layout.RowOf(position);
+  const long long y = (static_cast<long long>(row) - static_cast<long long>(state.model.Top())) *
+                      state.font.LineHeight();
+  const int x = state.margin + layout.XOf(row, position);
   return static_cast<LRESULT>(MAKELONG(x, std::clamp<long long>(y, SHRT_MIN, SHRT_MAX)));
 }
 
 LRESULT OnRowStart(HWND view, WPARAM row_asked) {
   ResultViewState& state = State(view);
-  const std::size_t row = static_cast<int>(row_asked) < 0 ? CaretRow(state) : row_asked;
-  if (row >= state.layout.Rows()) return -1;
-  return static_cast<LRESULT>(Units(state, state.layout.RowStart(row)));
+  const ResultLayout& layout = state.model.Layout();
+  const std::size_t row = static_cast<int>(row_asked) < 0 ? state.model.CaretRow() : row_asked;
+  if (row >= layout.Rows()) return -1;
+  return static_cast<LRESULT>(Units(state, layout.RowStart(row)));
 }
 
 LRESULT OnRowLength(HWND view, WPARAM units) {
   ResultViewState& state = State(view);
+  const ResultLayout& layout = state.model.Layout();
   const std::size_t row =
-      static_cast<int>(units) < 0 ? CaretRow(state) : state.layout.RowOf(Position(state, units));
-  const std::string_view gbk = state.layout.Gbk().View();
-  const std::size_t start = state.layout.RowStart(row);
+      static_cast<int>(units) < 0 ? state.model.CaretRow() : layout.RowOf(Position(state, units));
+  const std::string_view gbk = layout.Gbk().View();
+  const std::size_t start = layout.RowStart(row);
   return static_cast<LRESULT>(
-      UnitsOfGbk(gbk.substr(start, state.layout.RowEnd(row) - start), std::string_view::npos));
+      UnitsOfGbk(gbk.substr(start, layout.RowEnd(row) - start), std::string_view::npos));
 }
 
 LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -679,9 +575,9 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lP
     case EM_POSFROMCHAR:
       return OnPositionOfCharacter(view, wParam);
     case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(State(view).layout.Rows());
+      return static_cast<LRESULT>(State(view).model.Layout().Rows());
     case EM_GETFIRSTVISIBLELINE:
-      return static_cast<LRESULT>(State(view).top);
+      return static_cast<LRESULT>(State(view).model.Top());
     case EM_LINEINDEX:
       return OnRowStart(view, wParam);
     case EM_LINELENGTH:
@@ -698,20 +594,14 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lP
 void ShowResult(HWND view, Text gbk) {
   ResultViewState* state = StateOf(view);
   if (state == nullptr) return;
-  state->layout.Show(std::move(gbk));
-  state->layout.Wrap(TextWidth(view, *state));
-  state->selection = {};
-  state->top = 0;
-  state->layout.LayOutMore(kFillPiece);
-  AfterPieces(view, *state);
-  PlaceCaret(view, *state);
-  if (Filling(*state)) SetTimer(view, kFillTimer, USER_TIMER_MINIMUM, nullptr);
+  state->model.Show(std::move(gbk));
+  Changed(view, *state);
 }
 
 const Text& ResultOf(HWND view) {
   static const Text kNone;
   const ResultViewState* state = StateOf(view);
-  return state != nullptr ? state->layout.Gbk() : kNone;
+  return state != nullptr ? state->model.Layout().Gbk() : kNone;
 }
 
 bool IsResultView(HWND window) {

@@ -25,17 +25,18 @@ void PaintRows(HWND view, ResultViewState& state, HDC dc) {
   const HGDIOBJ old_font =
       state.font.Font() != nullptr ? SelectObject(dc, state.font.Font()) : nullptr;
   const bool focused = GetFocus() == view;
-  const std::size_t from = state.selection.Start();
-  const std::size_t to = state.selection.End();
+  ResultLayout& layout = state.model.Layout();
+  const std::size_t from = state.model.Selection().Start();
+  const std::size_t to = state.model.Selection().End();
 
   const int height = state.font.LineHeight();
   std::vector<ResultLayout::Glyph> glyphs;
   std::wstring shown;
   std::vector<INT> advances;
   int y = 0;
-  for (std::size_t row = state.top; row < state.layout.Rows() && y < area.bottom;
+  for (std::size_t row = state.model.Top(); row < layout.Rows() && y < area.bottom;
        ++row, y += height) {
-    state.layout.Glyphs(row, glyphs);
+    layout.Glyphs(row, glyphs);
     shown.clear();
     advances.clear();
     for (const ResultLayout::Glyph& glyph : glyphs) {
@@ -46,11 +47,11 @@ void PaintRows(HWND view, ResultViewState& state, HDC dc) {
     RECT line{area.left, y, area.right, y + height};
     ExtTextOutW(dc, state.margin, y, ETO_OPAQUE | ETO_CLIPPED, &line, shown.data(), count,
                 advances.data());
-    const std::size_t start = state.layout.RowStart(row);
-    const std::size_t end = state.layout.RowEnd(row);
+    const std::size_t start = layout.RowStart(row);
+    const std::size_t end = layout.RowEnd(row);
     if (!focused || to <= start || from >= end || from == to) continue;
-    RECT marked{state.margin + state.layout.XOf(row, std::max(from, start)), y,
-                state.margin + state.layout.XOf(row, std::min(to, end)), y + height};
+    RECT marked{state.margin + layout.XOf(row, std::max(from, start)), y,
+                state.margin + layout.XOf(row, std::min(to, end)), y + height};
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     ExtTextOutW(dc, state.margin, y, ETO_OPAQUE | ETO_CLIPPED, &marked, shown.data(), count,

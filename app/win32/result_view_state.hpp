@@ -4,21 +4,16 @@
 // After <windows.h>, which it builds on.
 #include <uxtheme.h>
 
-#include <cstddef>
-
-#include "app/caret_moves.hpp"
-#include "app/result_layout.hpp"
+#include "app/result_box_model.hpp"
 #include "app/win32/view_font.hpp"
 
 namespace strcrypt::app::win32 {
 
-// What a result view keeps: its text in the rows it is laid out in, the selection and what is
-// in sight. The message handling changes it; the painting reads it.
+// What a result view keeps: its font, and its text in rows with the caret and what is in sight.
+// The message handling changes it; the painting reads it.
 struct ResultViewState {
   ViewFont font;
-  ResultLayout layout{font};
-  CaretSelection selection;
-  std::size_t top = 0;     // the first row in sight
+  ResultBoxModel model{font};
   int margin = 1;          // between the client edge and the text, left and right, as the edit box
   int wheel_rest = 0;      // wheel turns short of a notch
   bool dragging = false;   // the left button went down in the view and holds the capture

@@ -7,35 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/fixed_font.hpp"
+
 namespace strcrypt::app {
 namespace {
-
-// ASCII 10 pixels wide, every other character 20, tab stops every 40; a word starts after a
-// blank.
-class FixedFont : public ResultFont {
- public:
-  void MeasurePage(char16_t first, std::array<int, 256>& advances) override {
-    ++pages_measured;
-    for (std::size_t i = 0; i < advances.size(); ++i) advances[i] = first + i < 0x80 ? 10 : 20;
-  }
-  int TabStop() override { return 40; }
-  std::size_t WordStartBefore(std::u16string_view row, std::size_t index) override {
-    if (index > 0) --index;
-    while (index > 0 && !IsWordStart(row, index)) --index;
-    return index;
-  }
-  std::size_t WordStartFrom(std::u16string_view row, std::size_t index) override {
-    while (index < row.size() && !IsWordStart(row, index)) ++index;
-    return index;
-  }
-
-  int pages_measured = 0;
-
- private:
-  static bool IsWordStart(std::u16string_view row, std::size_t index) {
-    return index > 0 && row[index - 1] == u' ' && row[index] != u' ';
-  }
-};
 
 class ResultLayoutTest : public testing::Test {
  protected:
@@ -55,7 +30,7 @@ class ResultLayoutTest : public testing::Test {
     return rows;
   }
 
-  FixedFont font;
+  test::FixedFont font;
   ResultLayout layout{font};
 };
 
