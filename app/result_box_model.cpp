@@ -6,10 +6,10 @@ namespace strcrypt::app {
 
 std::string_view ResultBoxModel::SelectedGbk() const {
   const std::size_t from = selection_.Start();
-  return layout_.Gbk().View().substr(from, selection_.End() - from);
+  return layout_.Gbk().substr(from, selection_.End() - from);
 }
 
-void ResultBoxModel::Show(Text gbk) {
+void ResultBoxModel::Show(SharedText gbk) {
   layout_.Show(std::move(gbk));
   selection_ = {};
   top_ = 0;

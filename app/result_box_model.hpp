@@ -40,7 +40,7 @@ class ResultBoxModel {
 
   // A new text, the caret at its start: its first rows are found at once, so that the box shows
   // them right away, the rest by Fill.
-  void Show(Text gbk);
+  void Show(SharedText gbk);
   // Finds rows for about `turn`; whether all are found.
   bool Fill(std::chrono::steady_clock::duration turn);
   void FillAll() { layout_.LayOutAll(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/caret_moves.hpp"
+#include "app/shared_text.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::app {
@@ -41,7 +42,7 @@ class ResultLayout final : public LaidOutText {
   explicit ResultLayout(ResultFont& font) : font_(font) {}
 
   // A new text, none of its rows found yet.
-  void Show(Text gbk);
+  void Show(SharedText gbk);
   // Rows of `width` pixels from now on, none found yet.
   void Wrap(int width);
   // The font changed: its widths are measured afresh, and no rows are found yet.
@@ -52,7 +53,7 @@ class ResultLayout final : public LaidOutText {
   bool LaidOut() const { return laid_ == gbk_.View().size(); }
   void LayOutAll() { LayOutMore(gbk_.View().size()); }
 
-  const Text& Gbk() const { return gbk_; }
+  std::string_view Gbk() const { return gbk_.View(); }
 
   // A character of a row, as it is drawn: its position, and where it stands from the row's start.
   struct Glyph {
@@ -67,9 +68,9 @@ class ResultLayout final : public LaidOutText {
   std::size_t Size() const override { return gbk_.View().size(); }
   std::size_t CharacterBefore(std::size_t position) const override;
   std::size_t CharacterAfter(std::size_t position) const override;
-  std::size_t Rows() const override { return starts_.size(); }
+  std::size_t Rows() const override { return rows_; }
   std::size_t RowOf(std::size_t position) const override;
-  std::size_t RowStart(std::size_t row) const override { return starts_[row]; }
+  std::size_t RowStart(std::size_t row) const override;
   std::size_t RowEnd(std::size_t row) const override;
   bool Wrapped(std::size_t row) const override;
   int XOf(std::size_t row, std::size_t position) override;
@@ -89,18 +90,33 @@ class ResultLayout final : public LaidOutText {
   Character At(std::size_t position) const;
   // Bytes of the line break at `position`, or 0.
   std::size_t BreakAt(std::size_t position) const;
-  int AdvanceAt(char16_t character, int x);
-  int Advance(char16_t character);
+  int AdvanceAt(char16_t character, int x) const;
+  int Advance(char16_t character) const;
+  struct RowScan {
+    bool ended;      // the next row starts at `at`
+    std::size_t at;  // else the row goes on from `at`, the first character at or past the limit
+  };
+  // Where the row that starts at `start` ends, if it does before `limit`.
+  RowScan ScanRow(std::size_t start, std::size_t limit) const;
+  // The starts of all rows found of the block that holds `row`.
+  const std::vector<std::size_t>& BlockOf(std::size_t row) const;
   std::size_t WordStart(std::size_t row, std::size_t index, bool before);
 
   ResultFont& font_;
-  Text gbk_;
+  SharedText gbk_;
   int width_ = 1;
-  std::vector<std::size_t> starts_{0};
+  // A result of megabytes has millions of rows: only every kBlock-th row's start is kept, and
+  // the starts of the rows between are found again, a block at a time, as they are asked for.
+  static constexpr std::size_t kBlock = 64;
+  std::vector<std::size_t> block_starts_{0};
+  std::size_t rows_ = 1;
+  std::size_t last_start_ = 0;
   std::size_t laid_ = 0;  // bytes whose rows are found; the last row may go on past it
+  mutable std::size_t block_ = 0;
+  mutable std::vector<std::size_t> block_rows_;  // the starts of block_'s rows found
   // Advances looked up a page of 256 characters at a time: a result of megabytes is measured
   // character by character.
-  std::array<std::unique_ptr<std::array<int, 256>>, 256> pages_;
+  mutable std::array<std::unique_ptr<std::array<int, 256>>, 256> pages_;
 };
 
 }  // namespace strcrypt::app

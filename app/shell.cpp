@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <thread>
 
 #include "app/executable_folder.hpp"
 #include "codec/gbk_codec.hpp"
+#include "core/control_names.hpp"
 #include "core/fatal_error.hpp"
+#include "core/result_formats.hpp"
 #include "core/value_memory.hpp"
 
 #if !defined(_WIN32)
@@ -267,7 +270,24 @@ std::int32_t Application::ReadSelection(std::string_view list) {
 
 void Application::WriteText(std::string_view box, Text text) {
   RequireLoaded(kMainWindowNumber);
-  toolkit_.WriteText(box, std::move(text));
+  if (!code_line_parts_ || box != control::kByteList) {
+    toolkit_.WriteText(box, std::move(text));
+    return;
+  }
+  const CodeLineParts parts = std::move(*code_line_parts_);
+  code_line_parts_.reset();
+  const std::size_t list_size = text.View().size();
+  const auto line =
+      std::make_shared<const Text>(FormatCodeLineAround(parts.head, std::move(text), parts.end));
+  toolkit_.WriteText(parts.box, SharedText(line, line->View()));
+  toolkit_.WriteText(box, SharedText(line, line->View().substr(parts.head.size(), list_size)));
+}
+
+bool Application::WriteCodeLineParts(std::string_view box, std::string_view head,
+                                     const Text& /*list*/, const Text& end) {
+  // The list is written next; the line is shown with it.
+  code_line_parts_ = CodeLineParts{std::string(box), std::string(head), end};
+  return true;
 }
 
 }  // namespace strcrypt::app

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/dispatch_clock.hpp"
@@ -104,6 +106,8 @@ class Application final : private ActionHost {
   Text ReadText(std::string_view box) override;
   std::int32_t ReadSelection(std::string_view list) override;
   void WriteText(std::string_view box, Text text) override;
+  bool WriteCodeLineParts(std::string_view box, std::string_view head, const Text& list,
+                          const Text& end) override;
   void RequireWindow() override;
   void RequireLoaded(std::uint32_t window);
 
@@ -118,6 +122,14 @@ class Application final : private ActionHost {
   bool loop_started_ = false;
   bool end_requested_ = false;
   std::map<std::uint32_t, WindowEntry> window_registry_;
+  // A code line told in parts, shown when its list is written: made around the list's own
+  // bytes, whose part of it the list box shows, so that the window holds the list once.
+  struct CodeLineParts {
+    std::string box;
+    std::string head;
+    Text end;
+  };
+  std::optional<CodeLineParts> code_line_parts_;
 };
 
 }  // namespace strcrypt::app

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/shared_text.hpp"
 #include "app/window_definition.hpp"
 #include "app/window_events.hpp"
 #include "core/values.hpp"
@@ -45,7 +46,7 @@ class Toolkit {
   // Control access on the created window; the shell calls these only while it exists.
   virtual Text ReadText(std::string_view control) = 0;
   virtual std::int32_t ReadSelection(std::string_view control) = 0;
-  virtual void WriteText(std::string_view control, Text text) = 0;
+  virtual void WriteText(std::string_view control, SharedText text) = 0;
 
  protected:
   Toolkit() = default;

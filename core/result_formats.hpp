@@ -54,5 +54,9 @@ Text CodeLineEnd(const Text& password, CipherKind kind);
 // more. Empty when the pump stopped it.
 std::optional<Text> FormatCodeLine(std::string_view head, const Text& byte_list, const Text& end,
                                    EntryPump& pump);
+// head, list and `end`, made of the list's own bytes where their room holds the line (a list
+// of random bytes leaves a tenth of it free), so that a window whose list box shows that part of
+// the line holds the list once; else copied once.
+Text FormatCodeLineAround(std::string_view head, Text byte_list, const Text& end);
 
 }  // namespace strcrypt

@@ -30,6 +30,11 @@ TextBuilder& TextBuilder::Append(std::string_view bytes) {
   return *this;
 }
 
+TextBuilder& TextBuilder::Prepend(std::string_view bytes) {
+  bytes_.insert(0, BeforeFirstZero(bytes));
+  return *this;
+}
+
 Text TextBuilder::Build() && { return Text(std::move(bytes_)); }
 
 Text RemoveAllSpaces(const Text& text) {

@@ -75,7 +75,12 @@ class TextBuilder {
     return bytes_.data() + old_size;
   }
   void Truncate(std::size_t size) { bytes_.resize(size); }
+  // Puts `bytes` (up to a zero byte) before the text, moving it up where it is when the room set
+  // aside holds both.
+  TextBuilder& Prepend(std::string_view bytes);
   std::size_t Size() const { return bytes_.size(); }
+  // Bytes the text can reach without moving.
+  std::size_t Capacity() const { return bytes_.capacity(); }
   // Room for `bytes` in all, so that a text whose size is known is built without regrowing:
   // within it, Extend leaves the bytes already there where they are.
   void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }

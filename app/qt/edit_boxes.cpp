@@ -123,13 +123,15 @@ void GrowToOneTextLine(QWidget& box) {
 }
 
 Text BoxText(const QWidget& box) {
-  if (const auto* result = qobject_cast<const ResultBox*>(&box)) return result->GbkText();
+  if (const auto* result = qobject_cast<const ResultBox*>(&box)) {
+    return Text::FromBytes(result->GbkText());
+  }
   if (const auto* input = qobject_cast<const InputBox*>(&box)) return input->GbkText();
   if (const auto* line = qobject_cast<const QLineEdit*>(&box)) return ToGbkText(line->text());
   return {};
 }
 
-void SetBoxText(QWidget& box, Text text) {
+void SetBoxText(QWidget& box, SharedText text) {
   if (auto* result = qobject_cast<ResultBox*>(&box)) {
     result->SetText(std::move(text));
   } else if (auto* input = qobject_cast<InputBox*>(&box)) {

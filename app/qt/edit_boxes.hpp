@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/shared_text.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::app::qt {
@@ -17,6 +18,6 @@ void GrowToOneTextLine(QWidget& box);
 
 // The text of a box, and its replacement, as GBK: the boxes convert at their edge.
 Text BoxText(const QWidget& box);
-void SetBoxText(QWidget& box, Text text);
+void SetBoxText(QWidget& box, SharedText text);
 
 }  // namespace strcrypt::app::qt

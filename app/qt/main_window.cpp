@@ -142,7 +142,7 @@ std::int32_t MainWindow::ReadSelection(std::string_view list) const {
   return combo == nullptr ? -1 : combo->currentIndex();
 }
 
-void MainWindow::WriteText(std::string_view box, Text text) {
+void MainWindow::WriteText(std::string_view box, SharedText text) {
   SetBoxText(*Control(box), std::move(text));
 }
 

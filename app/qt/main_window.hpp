@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shared_text.hpp"
 #include "app/window_definition.hpp"
 #include "app/window_events.hpp"
 #include "core/values.hpp"
@@ -27,7 +28,7 @@ class MainWindow : public QWidget {
 
   Text ReadText(std::string_view box) const;
   std::int32_t ReadSelection(std::string_view list) const;
-  void WriteText(std::string_view box, Text text);
+  void WriteText(std::string_view box, SharedText text);
 
   // Shows the window centred on the primary screen; the first activation focuses the first
   // control of the Tab order.

@@ -93,7 +93,7 @@ std::int32_t QtToolkit::ReadSelection(std::string_view control) {
   return window_->ReadSelection(control);
 }
 
-void QtToolkit::WriteText(std::string_view control, Text text) {
+void QtToolkit::WriteText(std::string_view control, SharedText text) {
   window_->WriteText(control, std::move(text));
 }
 

@@ -43,7 +43,7 @@ class ResultBoxAccessible : public QAccessibleWidget {
   }
   QString text(QAccessible::Text kind) const override {
     if (kind != QAccessible::Value) return QAccessibleWidget::text(kind);
-    return FromGbk(static_cast<const ResultBox*>(widget())->GbkText().View());
+    return FromGbk(static_cast<const ResultBox*>(widget())->GbkText());
   }
 };
 
@@ -110,7 +110,7 @@ ResultBox::ResultBox(QWidget* parent) : QAbstractScrollArea(parent), font_(font(
   });
 }
 
-void ResultBox::SetText(Text text) {
+void ResultBox::SetText(SharedText text) {
   model_.Show(std::move(text));
   Changed();
 }

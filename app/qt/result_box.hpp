@@ -44,8 +44,8 @@ class ResultBox : public QAbstractScrollArea {
 
   explicit ResultBox(QWidget* parent);
 
-  void SetText(Text text);
-  const Text& GbkText() const { return model_.Layout().Gbk(); }
+  void SetText(SharedText text);
+  std::string_view GbkText() const { return model_.Layout().Gbk(); }
   // Whether all rows of the text are found.
   bool IsFilled() const { return model_.Filled(); }
   // The selected text, as the user would copy it.

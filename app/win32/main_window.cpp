@@ -169,7 +169,7 @@ const MainWindow::Placed* MainWindow::Find(HWND handle) const {
 Text MainWindow::ReadText(std::string_view box) const {
   HWND handle = Control(box);
   if (handle == nullptr) return Text();
-  if (IsResultView(handle)) return ResultOf(handle);
+  if (IsResultView(handle)) return Text::FromBytes(ResultOf(handle));
   const int length = GetWindowTextLengthW(handle);
   if (length <= 0) return Text();
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -183,7 +183,7 @@ std::int32_t MainWindow::ReadSelection(std::string_view list) const {
   return static_cast<std::int32_t>(SendMessageW(handle, CB_GETCURSEL, 0, 0));
 }
 
-void MainWindow::WriteText(std::string_view box, Text text) {
+void MainWindow::WriteText(std::string_view box, SharedText text) {
   HWND handle = Control(box);
   if (handle == nullptr) return;
   if (IsResultView(handle)) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shared_text.hpp"
 #include "app/window_definition.hpp"
 #include "app/window_events.hpp"
 #include "core/values.hpp"
@@ -44,7 +45,7 @@ class MainWindow {
 
   Text ReadText(std::string_view box) const;
   std::int32_t ReadSelection(std::string_view list) const;
-  void WriteText(std::string_view box, Text text);
+  void WriteText(std::string_view box, SharedText text);
 
  private:
   struct Placed {

@@ -306,13 +306,13 @@ LRESULT OnSetText(HWND view, const wchar_t* text) {
 }
 
 INT OnGetTextLength(HWND view) {
-  const std::string_view gbk = State(view).model.Layout().Gbk().View();
+  const std::string_view gbk = State(view).model.Layout().Gbk();
   return ClampedInt(UnitsOfGbk(gbk, gbk.size()));
 }
 
 INT OnGetText(HWND view, int room, LPWSTR target) {
   if (room <= 0) return 0;
-  const std::wstring text = WideFromGbk(State(view).model.Layout().Gbk().View());
+  const std::wstring text = WideFromGbk(State(view).model.Layout().Gbk());
   const std::size_t count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(room) - 1);
   std::copy_n(text.data(), count, target);
   target[count] = L'\0';
@@ -441,10 +441,10 @@ void OnVerticalScroll(HWND view, HWND, UINT request, int) {
 
 // The edit box's messages count positions in UTF-16 units, the view's own in bytes of GBK.
 std::size_t Units(const ResultViewState& state, std::size_t position) {
-  return UnitsOfGbk(state.model.Layout().Gbk().View(), position);
+  return UnitsOfGbk(state.model.Layout().Gbk(), position);
 }
 std::size_t Position(const ResultViewState& state, std::size_t units) {
-  return BytesOfUnits(state.model.Layout().Gbk().View(), units);
+  return BytesOfUnits(state.model.Layout().Gbk(), units);
 }
 
 LRESULT OnGetSelection(HWND view, WPARAM from_target, LPARAM to_target) {
@@ -503,7 +503,7 @@ LRESULT OnRowLength(HWND view, WPARAM units) {
   const ResultLayout& layout = state.model.Layout();
   const std::size_t row =
       static_cast<int>(units) < 0 ? state.model.CaretRow() : layout.RowOf(Position(state, units));
-  const std::string_view gbk = layout.Gbk().View();
+  const std::string_view gbk = layout.Gbk();
   const std::size_t start = layout.RowStart(row);
   return static_cast<LRESULT>(
       UnitsOfGbk(gbk.substr(start, layout.RowEnd(row) - start), std::string_view::npos));
@@ -591,17 +591,16 @@ LRESULT CALLBACK ViewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-void ShowResult(HWND view, Text gbk) {
+void ShowResult(HWND view, SharedText gbk) {
   ResultViewState* state = StateOf(view);
   if (state == nullptr) return;
   state->model.Show(std::move(gbk));
   Changed(view, *state);
 }
 
-const Text& ResultOf(HWND view) {
-  static const Text kNone;
+std::string_view ResultOf(HWND view) {
   const ResultViewState* state = StateOf(view);
-  return state != nullptr ? state->model.Layout().Gbk() : kNone;
+  return state != nullptr ? state->model.Layout().Gbk() : std::string_view();
 }
 
 bool IsResultView(HWND window) {

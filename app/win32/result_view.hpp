@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string_view>
+
+#include "app/shared_text.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::app::win32 {
@@ -22,10 +25,10 @@ bool RegisterResultViewClass(HINSTANCE instance);
 // Shows a result, in GBK: the first rows at once, the rest found a piece at a time from the
 // message loop, so that the window answers while a result of megabytes goes in. Whatever moves
 // the view's caret, or asks of its rows, first has them all found.
-void ShowResult(HWND view, Text gbk);
+void ShowResult(HWND view, SharedText gbk);
 
 // The result a view shows, exactly as it was given.
-const Text& ResultOf(HWND view);
+std::string_view ResultOf(HWND view);
 
 // Whether `window` is a result view.
 bool IsResultView(HWND window);

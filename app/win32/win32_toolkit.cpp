@@ -91,7 +91,7 @@ std::int32_t Win32Toolkit::ReadSelection(std::string_view control) {
   return window_->ReadSelection(control);
 }
 
-void Win32Toolkit::WriteText(std::string_view control, Text text) {
+void Win32Toolkit::WriteText(std::string_view control, SharedText text) {
   window_->WriteText(control, std::move(text));
 }
 

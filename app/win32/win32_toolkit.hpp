@@ -30,7 +30,7 @@ class Win32Toolkit final : public Toolkit {
   [[noreturn]] void EndProcess(int status) override;
   Text ReadText(std::string_view control) override;
   std::int32_t ReadSelection(std::string_view control) override;
-  void WriteText(std::string_view control, Text text) override;
+  void WriteText(std::string_view control, SharedText text) override;
 
  private:
   void Dispatch(const MSG& message);

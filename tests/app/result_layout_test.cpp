@@ -12,6 +12,12 @@
 namespace strcrypt::app {
 namespace {
 
+std::string repeat(const std::string& part, std::size_t times) {
+  std::string text;
+  while (times-- > 0) text += part;
+  return text;
+}
+
 class ResultLayoutTest : public testing::Test {
  protected:
   void Show(const std::string& gbk, int width) {
@@ -22,7 +28,7 @@ class ResultLayoutTest : public testing::Test {
   // Each row's bytes, up to its end (a line break not included).
   std::vector<std::string> Rows() const {
     std::vector<std::string> rows;
-    const std::string_view text = layout.Gbk().View();
+    const std::string_view text = layout.Gbk();
     for (std::size_t row = 0; row < layout.Rows(); ++row) {
       const std::size_t start = layout.RowStart(row);
       rows.emplace_back(text.substr(start, layout.RowEnd(row) - start));
@@ -81,6 +87,33 @@ TEST_F(ResultLayoutTest, PiecesFindTheRowsTheWholeTextDoes) {
     while (!layout.LayOutMore(piece)) ++calls;
     EXPECT_EQ(Rows(), whole) << piece;
     EXPECT_GE(calls, gbk.size() / piece / 2) << piece;
+  }
+}
+
+TEST_F(ResultLayoutTest, TheRowsOfALongTextAreFoundInAnyOrder) {
+  // Thousands of rows, each `every` bytes: asked for from the end back, and at random, as a
+  // scroll to the end and a click ask for them.
+  struct Case {
+    std::string gbk;
+    int width;
+    std::size_t every;
+    std::size_t rows;
+  };
+  const Case cases[] = {{repeat("ab\r\n", 3000), 1000, 4, 3001},
+                        {std::string(9000, 'x'), 30, 3, 3000}};
+  for (const Case& c : cases) {
+    Show(c.gbk, c.width);
+    const std::size_t rows = c.rows;
+    ASSERT_EQ(layout.Rows(), rows);
+    std::uint32_t state = 11;
+    for (std::size_t row = rows; row-- > 0;) {
+      state = state * 1103515245 + 12345;
+      const std::size_t other = (state >> 8) % rows;
+      for (const std::size_t r : {row, other}) {
+        EXPECT_EQ(layout.RowStart(r), r * c.every) << r;
+        EXPECT_EQ(layout.RowOf(std::min(r * c.every + 1, c.gbk.size())), r) << r;
+      }
+    }
   }
 }
 

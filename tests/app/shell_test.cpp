@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/program.hpp"
 #include "core/actions.hpp"
 #include "core/fatal_error.hpp"
+#include "core/result_formats.hpp"
 #include "core/value_memory.hpp"
 #include "core/work_buffer.hpp"
 
@@ -60,9 +62,10 @@ class FakeToolkit : public Toolkit {
     return Text::FromBytes(control == "编辑框1" ? input : "");
   }
   std::int32_t ReadSelection(std::string_view /*control*/) override { return 0; }
-  void WriteText(std::string_view control, Text text) override {
+  void WriteText(std::string_view control, SharedText text) override {
     writes.emplace_back(control);
     last_write = std::string(text.View());
+    texts[std::string(control)] = std::move(text);
   }
 
   bool create_succeeds = true;
@@ -77,6 +80,7 @@ class FakeToolkit : public Toolkit {
   std::function<void()> on_create, during_loop, during_dispatch, during_box;
   std::string box_caption, box_text, last_write;
   std::vector<std::string> writes;
+  std::map<std::string, SharedText> texts;
 };
 
 int g_hook_calls = 0;
@@ -118,6 +122,18 @@ TEST_F(Shell, ClicksOnTheTwoButtonsRunTheirActionsAndNothingElseIsBound) {
   EXPECT_TRUE(toolkit.writes.empty());
   application.RaiseEvent(kMainWindowNumber, kButton2, kClickedEvent);
   EXPECT_EQ(toolkit.last_write, "{97,98,99}");  // the decryption of the encryption
+}
+
+TEST_F(Shell, TheListBoxShowsItsPartOfTheCodeLineNotACopy) {
+  Load();
+  toolkit.input = std::string(100000, 'a');
+  application.RaiseEvent(kMainWindowNumber, kButton1, kClickedEvent);
+  const std::string_view line = toolkit.texts["编辑框2"].View();
+  const std::string_view list = toolkit.texts["编辑框4"].View();
+  ASSERT_TRUE(list.starts_with("{"));
+  EXPECT_EQ(line, std::string(kEncryptCodeLineHead) + std::string(list) +
+                      std::string(CodeLineEnd(Text(), kDesKind).View()));
+  EXPECT_TRUE(list.data() > line.data() && list.data() + list.size() < line.data() + line.size());
 }
 
 TEST_F(Shell, EventsDuringWindowCreationReachNoAction) {

@@ -88,8 +88,12 @@ TEST(FormatByteList, LargeListsAndCodeLinesAreWhole) {
   }
   const Text end = CodeLineEnd(Text::FromBytes("pw"), kRc4Kind);
   // 16,384 entries of "255," fill the first piece of room to its last byte.
-  for (const std::string& bytes : {std::string(16384, '\xFF'), std::string(16385, '\xFF'),
-                                   std::string(65536, '\x07'), varied}) {
+  // A list of "255," entries fills the room set aside for it; others leave room for the line.
+  const std::pair<std::string, bool> cases[] = {{std::string(16384, '\xFF'), false},
+                                                {std::string(16385, '\xFF'), false},
+                                                {std::string(65536, '\x07'), true},
+                                                {varied, true}};
+  for (const auto& [bytes, room_for_line] : cases) {
     const std::string expected = reference_list(bytes);
     CountingPump pump;
     const std::optional<Text> list = FormatByteList(bytes, pump);
@@ -101,6 +105,13 @@ TEST(FormatByteList, LargeListsAndCodeLinesAreWhole) {
     ASSERT_TRUE(line.has_value());
     EXPECT_EQ(line->View(), "H (" + expected + ",pw,2 ))");
     EXPECT_EQ(line_pump.calls, static_cast<int>((expected.size() - 1) / 65536)) << bytes.size();
+
+    // The same line made of the list's own bytes, where their room holds it.
+    Text own = FormatByteList(bytes);
+    const char* const storage = own.View().data();
+    const Text around = FormatCodeLineAround("H (", std::move(own), end);
+    EXPECT_EQ(around.View(), line->View());
+    EXPECT_EQ(around.View().data() == storage, room_for_line) << bytes.size();
   }
   CountingPump stopping(1);
   EXPECT_EQ(FormatCodeLine("H (", FormatByteList(varied), end, stopping), std::nullopt);
