@@ -143,6 +143,8 @@ WindowKind KindOf(const ControlDefinition& control) {
   return {WC_STATICW, 0, 0};
 }
 
+constexpr wchar_t kHeldProperty[] = L"StrcryptHeld";
+
 }  // namespace
 
 bool RegisterControlClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure,
@@ -156,6 +158,14 @@ bool RegisterControlClass(HINSTANCE instance, const wchar_t* name, WNDPROC proce
   window_class.lpszClassName = name;
   return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
+
+void HoldControls(HWND window) { SetPropW(window, kHeldProperty, window); }
+
+bool ControlsHeld(HWND control) {
+  return GetPropW(GetAncestor(control, GA_ROOT), kHeldProperty) != nullptr;
+}
+
+void ReleaseControls(HWND window) { RemovePropW(window, kHeldProperty); }
 
 bool RegisterControlClasses(HINSTANCE instance) {
   return RegisterControlClass(instance, kLabelClass, LabelProcedure, IDC_ARROW) &&

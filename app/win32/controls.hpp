@@ -27,6 +27,12 @@ void PlaceControl(HWND handle, const ControlDefinition& control, UINT dpi, HFONT
 // One line of text in `font`: the natural row of a list, and the line of a single-line box.
 int LineHeight(HFONT font);
 
+// Once the process has run out of memory and the fatal box is up, the controls of `window` take
+// nothing further in: a paste or a result still going in would ask for memory again.
+void HoldControls(HWND window);
+bool ControlsHeld(HWND control);
+void ReleaseControls(HWND window);  // as the window goes
+
 inline constexpr wchar_t kLabelClass[] = L"StrcryptLabel";
 
 }  // namespace strcrypt::app::win32

@@ -11,6 +11,7 @@
 #include "app/edit_undo.hpp"
 #include "app/long_lines.hpp"
 #include "app/win32/clipboard.hpp"
+#include "app/win32/controls.hpp"
 #include "app/win32/row_breaks.hpp"
 #include "codec/utf16.hpp"
 
@@ -434,7 +435,9 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
       return state->undo.CanUndo() || state->paste ? TRUE : FALSE;
     case WM_TIMER:
       if (wparam != kPasteTimer) break;
-      if (state->paste) {
+      if (ControlsHeld(box)) {
+        KillTimer(box, kPasteTimer);
+      } else if (state->paste) {
         state->busy = true;
         const auto turn = std::chrono::steady_clock::now();
         do {

@@ -326,6 +326,7 @@ LRESULT MainWindow::Receive(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       }
       return 0;
     case WM_NCDESTROY:
+      ReleaseControls(window);
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       window_ = nullptr;
       controls_.clear();

@@ -348,7 +348,7 @@ BOOL OnEraseBackground(HWND, HDC) { return TRUE; }  // the rows and what lies be
 void OnPaint(HWND view) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(view, &paint);
-  PaintRows(view, State(view), dc);
+  if (!ControlsHeld(view)) PaintRows(view, State(view), dc);
   EndPaint(view, &paint);
 }
 
@@ -415,6 +415,10 @@ void OnMouseMove(HWND view, int x, int y, UINT) {
 // While the pointer is held above or below the rows, the selection goes on with the scrolling.
 void OnTimer(HWND view, UINT timer) {
   ResultViewState& state = State(view);
+  if (ControlsHeld(view)) {
+    KillTimer(view, timer);
+    return;
+  }
   if (timer == kFillTimer) {
     state.model.Fill(kFillTurn);
     Changed(view, state);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/win32/controls.hpp"
 #include "app/win32/wide_text.hpp"
 #include "app/window_events.hpp"
 
@@ -77,6 +78,10 @@ void Win32Toolkit::ShowFatalBox(std::string_view caption, std::string_view text)
   HWND owner = window_ != nullptr ? window_->Handle() : nullptr;
   MessageBoxW(owner, WideFromGbk(text).c_str(), WideFromGbk(caption).c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+void Win32Toolkit::HoldWindow() {
+  if (window_ != nullptr && window_->Handle() != nullptr) HoldControls(window_->Handle());
 }
 
 void Win32Toolkit::EndProcess(int status) {

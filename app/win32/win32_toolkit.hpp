@@ -27,6 +27,7 @@ class Win32Toolkit final : public Toolkit {
   void DispatchPending() override;
   void DispatchWithoutInput() override;
   void ShowFatalBox(std::string_view caption, std::string_view text) override;
+  void HoldWindow() override;
   [[noreturn]] void EndProcess(int status) override;
   Text ReadText(std::string_view control) override;
   std::int32_t ReadSelection(std::string_view control) override;

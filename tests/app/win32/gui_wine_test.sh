@@ -105,11 +105,26 @@ start_gui() {
   POLL_SECONDS=15 await_window 'Lumaren' || fail "no window appeared"
 }
 
+# Presses KEY, on WINDOW when given, until the program has ended, and takes its status: a key
+# sent while Wine still brings a window forward can be lost, and the test would wait for ever.
 status=
-wait_for_end() {
-  status=0
-  wait "$gui_pid" || status=$?
-  gui_pid=
+end_with_key() {  # KEY [WINDOW]
+  local state
+  for _ in $(seq 20); do
+    if [[ -n ${2:-} ]]; then xdotool windowactivate "$2" 2>/dev/null || true; fi
+    xdotool key "$1"
+    for _ in $(seq 20); do
+      state=$(awk '{ print $3 }' "/proc/$gui_pid/stat" 2>/dev/null) || state=
+      if [[ -z $state || $state == Z ]]; then
+        status=0
+        wait "$gui_pid" || status=$?
+        gui_pid=
+        return 0
+      fi
+      sleep 0.1
+    done
+  done
+  fail "the program did not end on $1"
 }
 
 click() { xdotool mousemove --sync --window "$window" $(point "$1" "$2") click 1; }
@@ -172,8 +187,7 @@ encrypt_and_decrypt() {
     click 480 72                                               # 按钮2: 解  密
     [[ $(copy_box 324 104 "你") == 你好世界 ]] || fail "kind $kind: decryption gave no text back"
   done
-  xdotool key Escape
-  wait_for_end
+  end_with_key Escape
   [[ $status == 0 ]] || fail "exit status $status after Esc"
 }
 
@@ -196,9 +210,7 @@ sys.stdout.write(line * (1048576 // len(line)))' | xclip -selection clipboard >/
   done
   [[ -n $box ]] || fail "no fatal-error box"
   # OK is the box's default button: Enter dismisses it.
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  xdotool key Return
-  wait_for_end
+  end_with_key Return "$box"
   [[ $status == 255 ]] || fail "exit status $status after the fatal error, expected 255 (-1)"
 }
 

@@ -650,6 +650,35 @@ TEST_F(Win32Window, ALargePasteGoesInPieceByPieceAndReadsWholeMeanwhile) {
   EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), rows_at_once);
 }
 
+// Once memory has run out, the fatal-error box comes up over a window that must ask for no more:
+// a paste and a result still going in stop where they are.
+TEST_F(Win32Window, AHeldWindowTakesNothingFurtherIn) {
+  HWND box = Control("编辑框1");
+  HWND view = Control("编辑框4");
+  std::wstring lines;
+  for (int i = 0; lines.size() < 200000; ++i) lines += L"line " + std::to_wstring(i) + L"\r\n";
+  SetFocus(box);
+  PutOnClipboard(shell.Window(), lines);
+  SendMessageW(box, WM_PASTE, 0, 0);
+  Write("编辑框4", std::string(4 << 20, '7'));
+  const auto rows_in_range = [](HWND control) {
+    SCROLLINFO bar{sizeof bar, SIF_RANGE, 0, 0, 0, 0, 0};
+    GetScrollInfo(control, SB_VERT, &bar);
+    return bar.nMax + 1;
+  };
+  const LRESULT box_lines = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  const int view_rows = rows_in_range(view);
+  ASSERT_LT(box_lines, std::count(lines.begin(), lines.end(), L'\n')) << "the paste going in";
+  ASSERT_LT(view_rows, 100000) << "the result going in";
+  shell.toolkit.HoldWindow();
+  for (int turn = 0; turn < 300; ++turn) {
+    Pump();
+    Sleep(1);
+  }
+  EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), box_lines);
+  EXPECT_EQ(rows_in_range(view), view_rows);
+}
+
 // A program (a screen reader, an input method) may set the selection between the CR and the LF
 // of a break the box added; what is typed or pasted there must not leave half of it as text.
 TEST_F(Win32Window, AnEditFromInsideABreakOfTheBoxsOwnLeavesNoHalfOfIt) {
