@@ -1,6 +1,7 @@
 #include "app/result_box_model.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace strcrypt::app {
 
@@ -61,30 +62,20 @@ void ResultBoxModel::ShowCaretRow() {
 
 void ResultBoxModel::Press(BoxKey key, bool control, bool shift) {
   FillAll();
-  CaretMove move = CaretMove::kCharacterBack;
+  // Each key's move (in BoxKey's order), alone and with Ctrl.
+  constexpr std::pair<CaretMove, CaretMove> kMoves[] = {
+      {CaretMove::kCharacterBack, CaretMove::kWordBack},
+      {CaretMove::kCharacterOn, CaretMove::kWordOn},
+      {CaretMove::kRowsUp, CaretMove::kRowsUp},
+      {CaretMove::kRowsDown, CaretMove::kRowsDown},
+      {CaretMove::kRowsUp, CaretMove::kRowsUp},
+      {CaretMove::kRowsDown, CaretMove::kRowsDown},
+      {CaretMove::kRowStart, CaretMove::kTextStart},
+      {CaretMove::kRowEnd, CaretMove::kTextEnd},
+  };
+  const auto& [alone, with_control] = kMoves[static_cast<std::size_t>(key)];
+  const CaretMove move = control ? with_control : alone;
   std::size_t rows = 1;
-  switch (key) {
-    case BoxKey::kLeft:
-      move = control ? CaretMove::kWordBack : CaretMove::kCharacterBack;
-      break;
-    case BoxKey::kRight:
-      move = control ? CaretMove::kWordOn : CaretMove::kCharacterOn;
-      break;
-    case BoxKey::kUp:
-    case BoxKey::kPageUp:
-      move = CaretMove::kRowsUp;
-      break;
-    case BoxKey::kDown:
-    case BoxKey::kPageDown:
-      move = CaretMove::kRowsDown;
-      break;
-    case BoxKey::kHome:
-      move = control ? CaretMove::kTextStart : CaretMove::kRowStart;
-      break;
-    case BoxKey::kEnd:
-      move = control ? CaretMove::kTextEnd : CaretMove::kRowEnd;
-      break;
-  }
   if (key == BoxKey::kPageUp || key == BoxKey::kPageDown) {
     rows = sight_;
     const auto by = static_cast<long long>(rows);
