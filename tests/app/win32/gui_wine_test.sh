@@ -127,25 +127,51 @@ end_with_key() {  # KEY [WINDOW]
   fail "the program did not end on $1"
 }
 
-click() { xdotool mousemove --sync --window "$window" $(point "$1" "$2") click 1; }
+# From the window's corner first: a move with --sync to where the pointer already is waits for
+# a motion that never comes (15 s).
+click() {
+  xdotool mousemove --window "$window" 0 0 \
+    mousemove --sync --window "$window" $(point "$1" "$2") click 1
+}
+
+# What a box holds: clicked, Ctrl+A, Ctrl+C; "empty" when nothing was copied within 3 s.
+read_box() {  # X Y
+  local text
+  printf 'empty' | xclip -selection clipboard >/dev/null 2>&1
+  click "$1" "$2"
+  xdotool key ctrl+a ctrl+c
+  for _ in $(seq 30); do
+    sleep 0.1
+    text=$(xclip -o -selection clipboard 2>/dev/null) || text=empty
+    [[ $text != empty ]] && break
+  done
+  printf '%s' "$text"
+}
 
 # Chinese goes in through the clipboard: typing it would remap the keyboard under Wine's feet.
 paste() {  # X Y TEXT
   printf '%s' "$3" | xclip -selection clipboard >/dev/null 2>&1
   click "$1" "$2"
-  xdotool key ctrl+v
+  xdotool key ctrl+a ctrl+v
 }
 
-# Copies a box (click, Ctrl+A, Ctrl+C) and prints the clipboard once it holds text starting
-# with PREFIX.
+# The input box is pasted into until it reads back TEXT: keys sent while Wine is still bringing
+# a new window forward can be lost.
+paste_input() {  # TEXT
+  local text=
+  for _ in $(seq 10); do
+    paste 108 104 "$1"                                         # 编辑框1
+    text=$(read_box 108 104)
+    [[ $text == "$1" ]] && return 0
+  done
+  fail "the input box never took '${1:0:80}'; it holds: '${text:0:80}'"
+}
+
+# Prints a box's text once it starts with PREFIX.
 copy_box() {  # X Y PREFIX
-  printf 'empty' | xclip -selection clipboard >/dev/null 2>&1
   local text=
   for _ in $(seq 100); do
-    click "$1" "$2"
-    xdotool key ctrl+a ctrl+c
-    sleep 0.1
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    text=$(read_box "$1" "$2")
     [[ $text == "$3"* ]] && { printf '%s' "$text"; return 0; }
   done
   fail "box at $1,$2 never showed '$3...'; last copied: ${text:0:80}"
@@ -168,7 +194,7 @@ password='密码, (1)'
 encrypt_and_decrypt() {
   start_gui
   check_geometry
-  paste 108 104 "$text"                                        # 编辑框1
+  paste_input "$text"
   paste 488 170 "$password"                                    # 编辑框5
   local kind want_list want_line list line
   for kind in 1 2; do
