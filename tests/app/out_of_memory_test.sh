@@ -25,7 +25,7 @@ status=0
 [[ $status -eq 3 ]] || fail "strcrypt ended with $status: $(cat "$work/err")"
 grep -Eq '^strcrypt: out of memory \([0-9]+ bytes\)$' "$work/err" || fail "message: $(cat "$work/err")"
 
-echo "== the window, 1 MB pasted with 20 MB of data left to it"
+echo "== the window, 1 MB pasted with 8 MB of data left to it"
 # Lines of 100 characters: Wine's edit control takes minutes over one line that long.
 head -c 1000000 /dev/zero | tr '\0' 'x' | fold -w 100 >"$work/paste"
 "${launcher[@]}" "$gui" &
@@ -35,7 +35,7 @@ poll find_window || fail "no window appeared"
 # The program's own process: the launcher may run it as a child.
 program=$(xdotool getwindowpid "$window")
 size=$(awk '/VmData/ {print $2}' "/proc/$program/status")
-prlimit --pid "$program" --data=$(((size + 20 * 1024) * 1024))
+prlimit --pid "$program" --data=$(((size + 8 * 1024) * 1024))
 # xclip stays behind to serve the selection: it must not hold the test's output open.
 xclip -selection clipboard <"$work/paste" >/dev/null 2>&1
 xdotool windowactivate --sync "$window"
