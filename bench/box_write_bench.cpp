@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <random>
 
@@ -62,6 +63,35 @@ void BM_PasteOneLineIntoInputBox(benchmark::State& state) {
     QCoreApplication::processEvents();
   }
 }
+
+// A letter typed at the end of an input box that holds megabytes of short lines, until it is
+// painted: what the box does on every change must not go over the whole text.
+void BM_TypeALetterAfterManyLines(benchmark::State& state) {
+  QString lines;
+  while (lines.size() < state.range(0)) {
+    lines += QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\n");
+  }
+  const auto& definition = strcrypt::app::WindowDefinitions().front();
+  strcrypt::app::qt::MainWindow window(definition, QString(), {});
+  window.ShowCentred();
+  auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"));
+  box->setPlainText(lines);
+  box->setFocus();
+  box->moveCursor(QTextCursor::End);
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(box, &press);
+    box->viewport()->repaint();
+    QCoreApplication::processEvents();
+  }
+}
+
+BENCHMARK(BM_TypeALetterAfterManyLines)
+    ->Arg(4 << 20)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 BENCHMARK(BM_PasteOneLineIntoInputBox)
     ->Arg(100 << 10)

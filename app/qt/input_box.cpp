@@ -34,6 +34,26 @@ bool ContinuesLine(const QTextBlock& block) {
   return block.blockFormat().boolProperty(kContinuesLineProperty);
 }
 
+// The same question for every paragraph of a document, asked of each one's format index, and
+// not at all where no format marks a cut: looking up the format of each of a few hundred
+// thousand short lines held a 16 MB read for a tenth of a second.
+class ContinuationFormats {
+ public:
+  explicit ContinuationFormats(const QTextDocument& document) {
+    const QList<QTextFormat> formats = document.allFormats();
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+      if (formats[i].boolProperty(kContinuesLineProperty)) indices_.push_back(static_cast<int>(i));
+    }
+  }
+  bool Any() const { return !indices_.empty(); }
+  bool Marks(const QTextBlock& block) const {
+    return std::find(indices_.begin(), indices_.end(), block.blockFormatIndex()) != indices_.end();
+  }
+
+ private:
+  std::vector<int> indices_;
+};
+
 }  // namespace
 
 InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -158,10 +178,11 @@ void InputBox::ForEachPiece(int from, int to, Piece&& piece, LineBreak&& line_br
   // no-break space into a space and a line separator into a line feed, so that the window
   // would encrypt other bytes than the other programs for the same text.
   const QString raw = document()->toRawText();
+  const ContinuationFormats continuation(*document());
   std::vector<int> cuts;
   for (QTextBlock block = document()->findBlock(from).next();
-       block.isValid() && block.position() <= to; block = block.next()) {
-    if (ContinuesLine(block)) cuts.push_back(block.position() - 1);
+       continuation.Any() && block.isValid() && block.position() <= to; block = block.next()) {
+    if (continuation.Marks(block)) cuts.push_back(block.position() - 1);
   }
   auto cut = cuts.begin();
   for (qsizetype at = from; at < to;) {
@@ -270,9 +291,10 @@ void InputBox::WrapForWholeText() {
   // only scanned paragraph by paragraph, without touching their text.
   bool anywhere = false;
   if (document()->characterCount() > kLongestUncut) {
+    const ContinuationFormats continuation(*document());
     for (QTextBlock block = document()->begin(); block.isValid() && !anywhere;
          block = block.next()) {
-      anywhere = block.length() > kLongestUncut || ContinuesLine(block);
+      anywhere = block.length() > kLongestUncut || continuation.Marks(block);
     }
   }
   const auto wanted =
