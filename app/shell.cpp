@@ -283,11 +283,10 @@ void Application::WriteText(std::string_view box, Text text) {
   toolkit_.WriteText(box, SharedText(line, line->View().substr(parts.head.size(), list_size)));
 }
 
-bool Application::WriteCodeLineParts(std::string_view box, std::string_view head,
+void Application::WriteCodeLineParts(std::string_view box, std::string_view head,
                                      const Text& /*list*/, const Text& end) {
   // The list is written next; the line is shown with it.
   code_line_parts_ = CodeLineParts{std::string(box), std::string(head), end};
-  return true;
 }
 
 }  // namespace strcrypt::app

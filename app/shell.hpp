@@ -106,7 +106,7 @@ class Application final : private ActionHost {
   Text ReadText(std::string_view box) override;
   std::int32_t ReadSelection(std::string_view list) override;
   void WriteText(std::string_view box, Text text) override;
-  bool WriteCodeLineParts(std::string_view box, std::string_view head, const Text& list,
+  void WriteCodeLineParts(std::string_view box, std::string_view head, const Text& list,
                           const Text& end) override;
   void RequireWindow() override;
   void RequireLoaded(std::uint32_t window);

@@ -20,9 +20,9 @@ class NoPumpHost final : public ActionHost {
   void WriteText(std::string_view box, Text text) override {
     real_.WriteText(box, std::move(text));
   }
-  bool WriteCodeLineParts(std::string_view box, std::string_view head, const Text& list,
+  void WriteCodeLineParts(std::string_view box, std::string_view head, const Text& list,
                           const Text& end) override {
-    return real_.WriteCodeLineParts(box, head, list, end);
+    real_.WriteCodeLineParts(box, head, list, end);
   }
   void ProcessEvents() override {}
   void RequireWindow() override { real_.RequireWindow(); }
@@ -55,12 +55,11 @@ class TimedPumpHost final : public ActionHost {
     real_.WriteText(box, std::move(text));
     Note("write", box, start);
   }
-  bool WriteCodeLineParts(std::string_view box, std::string_view head, const Text& list,
+  void WriteCodeLineParts(std::string_view box, std::string_view head, const Text& list,
                           const Text& end) override {
     const auto start = Clock::now();
-    const bool written = real_.WriteCodeLineParts(box, head, list, end);
+    real_.WriteCodeLineParts(box, head, list, end);
     Note("write", box, start);
-    return written;
   }
   void ProcessEvents() override {
     Pump([this] { real_.ProcessEvents(); });

@@ -19,15 +19,11 @@ class ActionHost {
   virtual std::int32_t ReadSelection(std::string_view list) = 0;
   // Replaces the box's whole content.
   virtual void WriteText(std::string_view box, Text text) = 0;
-  // Replaces the box's content with the code line `head`, `list`, `end` and returns true, for
-  // a host that can show the line from its parts without joining a copy of megabytes; `list`
-  // is the very text the list box is written next, and a host may show the line only then,
-  // made around the list's own bytes. Other hosts return false, and the action joins the line
-  // itself, running the window's events meanwhile, and writes it whole.
-  virtual bool WriteCodeLineParts(std::string_view /*box*/, std::string_view /*head*/,
-                                  const Text& /*list*/, const Text& /*end*/) {
-    return false;
-  }
+  // Replaces the box's content with the code line `head`, `list`, `end`, told in parts so that
+  // a window need not join a copy of megabytes: `list` is the very text the list box is written
+  // next, and a host may show the line only then, made around the list's own bytes.
+  virtual void WriteCodeLineParts(std::string_view box, std::string_view head, const Text& list,
+                                  const Text& end) = 0;
   // Dispatches what is pending, nested actions included, without waiting; leaves a pending
   // request to end the program for the main loop.
   virtual void ProcessEvents() = 0;

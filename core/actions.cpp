@@ -77,12 +77,7 @@ void PublishResult(ActionHost& host, CipherKind kind, std::string_view code_line
   // The list ran the window's events: the window may have been closed meanwhile.
   host.RequireWindow();
   const Text end = CodeLineEnd(password, kind);
-  if (!host.WriteCodeLineParts(control::kCodeLine, code_line_head, *byte_list, end)) {
-    std::optional<Text> code_line = FormatCodeLine(code_line_head, *byte_list, end, pump);
-    if (!code_line) return;
-    host.RequireWindow();
-    host.WriteText(control::kCodeLine, std::move(*code_line));
-  }
+  host.WriteCodeLineParts(control::kCodeLine, code_line_head, *byte_list, end);
   host.WriteText(control::kByteList, std::move(*byte_list));
 }
 

@@ -19,8 +19,8 @@ inline constexpr std::string_view kDecryptCodeLineHead =
 // What closes the code line after the algorithm digit.
 inline constexpr std::string_view kCodeLineTail = " ))";
 
-// Told after every entry of a byte list, and after every piece of one copied into a code line,
-// so that a window can stay responsive while megabytes are written.
+// Told after every entry of a byte list, so that a window can stay responsive while megabytes
+// are written.
 class EntryPump {
  public:
   virtual ~EntryPump() = default;
@@ -49,14 +49,9 @@ Text FormatCodeLine(std::string_view head, const Text& byte_list, const Text& pa
                     CipherKind kind);
 // What follows the list in that line, for a caller that writes the list itself.
 Text CodeLineEnd(const Text& password, CipherKind kind);
-// head, list and `end` (CodeLineEnd), the list copied a piece at a time with the pump told
-// between pieces: copying megabytes into fresh memory takes the window a tenth of a second and
-// more. Empty when the pump stopped it.
-std::optional<Text> FormatCodeLine(std::string_view head, const Text& byte_list, const Text& end,
-                                   EntryPump& pump);
-// head, list and `end`, made of the list's own bytes where their room holds the line (a list
-// of random bytes leaves a tenth of it free), so that a window whose list box shows that part of
-// the line holds the list once; else copied once.
+// head, list and `end` (CodeLineEnd), made of the list's own bytes where their room holds the line
+// (a list of random bytes leaves a tenth of it free), so that a window whose list box shows that
+// part of the line holds the list once; else copied once.
 Text FormatCodeLineAround(std::string_view head, Text byte_list, const Text& end);
 
 }  // namespace strcrypt

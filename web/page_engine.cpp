@@ -179,7 +179,7 @@ class PageHost final : public strcrypt::ActionHost {
 
   // The code line as the page gets it: its list goes out as it is, ASCII already, and the same
   // bytes then serve as the list too, which comes next.
-  bool WriteCodeLineParts(std::string_view box, std::string_view head, const strcrypt::Text& list,
+  void WriteCodeLineParts(std::string_view box, std::string_view head, const strcrypt::Text& list,
                           const strcrypt::Text& end) override {
     const std::string head_utf8 = Utf8(head);
     const std::string end_utf8 = Utf8(end.View());
@@ -188,7 +188,6 @@ class PageHost final : public strcrypt::ActionHost {
     code_line_list_ = list.View();
     code_line_list_at_ = head_utf8.size();
     code_line_box_ = PageElement(box);
-    return true;
   }
 
   // A closed page ends its worker with it: while an action runs, the page is there.

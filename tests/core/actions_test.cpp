@@ -37,6 +37,10 @@ class ScriptedHost : public ActionHost {
     boxes[std::string(box)] = std::move(text);
     writes.push_back(std::string(box));
   }
+  void WriteCodeLineParts(std::string_view box, std::string_view head, const Text& list,
+                          const Text& end) override {
+    WriteText(box, ConcatTexts(T(head), list, end));
+  }
   void ProcessEvents() override {
     ++process_events_calls;
     if (const auto hook = pending.find(process_events_calls); hook != pending.end()) {
@@ -200,38 +204,24 @@ TEST_F(Actions, CodeLineCarriesThePasswordTheCipherUsedEvenWhenTheBoxWasEdited) 
   EXPECT_EQ(host.Box("编辑框3"), "text");
 }
 
-TEST_F(Actions, NestedActionDuringTheListOrCodeLineLeavesItsOwnConsistentResult) {
-  // The outer encryption lists its bytes, one ProcessEvents after each, then copies a list of
-  // more than 64 KB into its code line in pieces, with one between two pieces. A nested
-  // decryption during either replaces the buffer: the outer action stops and writes nothing
-  // more, so the three boxes and WorkBuffer are the nested action's and agree with one another.
-  struct Case {
-    const char* during;
-    std::string input;
-    int call;  // of ProcessEvents, by which the nested action runs
-  };
-  const std::string long_input(20000, 'a');
-  const auto encrypted_size = static_cast<int>(
-      EncryptData(ByteString::FromBytes(long_input), T("pw"), kDesKind).View().size());
-  for (const Case& c : {Case{"the list", "a text of 12", 2},
-                        Case{"the code line", long_input, encrypted_size + 1}}) {
-    SCOPED_TRACE(c.during);
-    ReleaseWorkBuffer();
-    host = ScriptedHost();
-    host.boxes["编辑框1"] = T(c.input);
-    host.boxes["编辑框5"] = T("pw");
-    host.pending[c.call] = [this] { DecryptAction(host); };
-    EncryptAction(host);
-    const Text text = RemoveAllSpaces(T(c.input));
-    const std::string list(FormatByteList(text.View()).View());
-    EXPECT_EQ(host.Box("编辑框3"), text.View());
-    EXPECT_EQ(host.Box("编辑框4"), list);
-    EXPECT_EQ(host.Box("编辑框2"), kDecryptHead + list + ",pw,1 ))");
-    EXPECT_EQ(WorkBuffer().View(), text.View());
-    EXPECT_EQ(host.writes, (std::vector<std::string>{"编辑框3", "编辑框3", "编辑框2", "编辑框4"}));
-    // The outer action stopped at the nested one, whose list and code line are short.
-    EXPECT_EQ(host.process_events_calls, c.call + static_cast<int>(text.View().size()));
-  }
+TEST_F(Actions, NestedActionDuringTheListLeavesItsOwnConsistentResult) {
+  // The outer encryption lists its bytes, one ProcessEvents after each. A nested decryption
+  // meanwhile replaces the buffer: the outer action stops and writes nothing more, so the three
+  // boxes and WorkBuffer are the nested action's and agree with one another.
+  const std::string input = "a text of 12";
+  host.boxes["编辑框1"] = T(input);
+  host.boxes["编辑框5"] = T("pw");
+  host.pending[2] = [this] { DecryptAction(host); };
+  EncryptAction(host);
+  const Text text = RemoveAllSpaces(T(input));
+  const std::string list(FormatByteList(text.View()).View());
+  EXPECT_EQ(host.Box("编辑框3"), text.View());
+  EXPECT_EQ(host.Box("编辑框4"), list);
+  EXPECT_EQ(host.Box("编辑框2"), kDecryptHead + list + ",pw,1 ))");
+  EXPECT_EQ(WorkBuffer().View(), text.View());
+  EXPECT_EQ(host.writes, (std::vector<std::string>{"编辑框3", "编辑框3", "编辑框2", "编辑框4"}));
+  // The outer action stopped at the nested one, whose list is short.
+  EXPECT_EQ(host.process_events_calls, 2 + static_cast<int>(text.View().size()));
 }
 
 TEST_F(Actions, AnActionRunWhileTheWindowAnswersLeavesItsOwnResult) {

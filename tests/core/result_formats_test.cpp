@@ -74,7 +74,7 @@ TEST(FormatByteList, APumpToldEveryFewEntriesSeesTheWholeListInBlocks) {
 }
 
 // Lists and code lines of more than the 64 KB they are written in at a time: around the
-// edges of those pieces, and a stop while the code line is copied.
+// edges of those pieces.
 TEST(FormatByteList, LargeListsAndCodeLinesAreWhole) {
   const auto reference_list = [](std::string_view bytes) {
     std::string list = "{";
@@ -100,21 +100,13 @@ TEST(FormatByteList, LargeListsAndCodeLinesAreWhole) {
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->View(), expected) << bytes.size();
 
-    CountingPump line_pump;
-    const std::optional<Text> line = FormatCodeLine("H (", *list, end, line_pump);
-    ASSERT_TRUE(line.has_value());
-    EXPECT_EQ(line->View(), "H (" + expected + ",pw,2 ))");
-    EXPECT_EQ(line_pump.calls, static_cast<int>((expected.size() - 1) / 65536)) << bytes.size();
-
-    // The same line made of the list's own bytes, where their room holds it.
+    // The code line made of the list's own bytes, where their room holds it.
     Text own = FormatByteList(bytes);
     const char* const storage = own.View().data();
     const Text around = FormatCodeLineAround("H (", std::move(own), end);
-    EXPECT_EQ(around.View(), line->View());
+    EXPECT_EQ(around.View(), "H (" + expected + ",pw,2 ))");
     EXPECT_EQ(around.View().data() == storage, room_for_line) << bytes.size();
   }
-  CountingPump stopping(1);
-  EXPECT_EQ(FormatCodeLine("H (", FormatByteList(varied), end, stopping), std::nullopt);
 }
 
 TEST(FormatCodeLine, JoinsHeadListPasswordAndDigitWithoutQuoting) {
