@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ constexpr auto kQuickPiece = std::chrono::milliseconds(60);
 constexpr auto kSlowPiece = std::chrono::milliseconds(160);
 constexpr auto kPasteTurn = std::chrono::milliseconds(25);
 constexpr UINT_PTR kPasteTimer = 0x5354;
+// Posted to the box by a fetch of the clipboard's text once it has it.
+constexpr UINT kClipboardFetched = WM_APP + 0x5354;
 
 using UndoStep = EditUndo<std::wstring>::Step;
 
@@ -59,6 +62,7 @@ struct InputState {
   unsigned edits = 0;  // edits the box followed: a key the control answers by sending the box
                        // a message of its own (Ctrl+V: WM_PASTE) is followed there
   std::optional<PendingPaste> paste;
+  std::unique_ptr<ClipboardFetch> fetch;  // the text of a paste, on its way from the clipboard
 };
 
 InputState* StateOf(HWND box) { return static_cast<InputState*>(GetPropW(box, kInputState)); }
@@ -236,8 +240,24 @@ void PutNextPiece(InputState& state, HWND box) {
   if (follows) Original(state, box, EM_SCROLLCARET, 0, 0);
 }
 
+void Insert(InputState& state, HWND box, std::wstring_view text);
+
+// Waits for the text of a paste still on its way from the clipboard, and puts it in place of the
+// selection; then it goes in as any other paste. Nothing but the program itself can have moved
+// the selection since the paste was asked for: the user's keys and clicks wait for it.
+void TakeFetchedPaste(InputState& state, HWND box) {
+  if (!state.fetch) return;
+  const std::unique_ptr<ClipboardFetch> fetch = std::move(state.fetch);
+  const std::optional<std::wstring> text = fetch->Take();
+  if (!text) return;
+  const bool busy = std::exchange(state.busy, true);
+  Insert(state, box, *text);
+  state.busy = busy;
+}
+
 // Puts what is left of a paste in at once, before an edit or a copy that must see all of it.
 void FinishPaste(InputState& state, HWND box) {
+  TakeFetchedPaste(state, box);
   const bool busy = std::exchange(state.busy, true);
   while (state.paste) PutNextPiece(state, box);
   state.busy = busy;
@@ -305,6 +325,13 @@ void Undo(InputState& state, HWND box) {
       Replace(state, box, step.at, step.at + step.inserted, step.removed, step.removed_cuts));
   Select(state, box, step.at, step.at + step.removed.size());
   Original(state, box, EM_SCROLLCARET, 0, 0);
+}
+
+// Keys and clicks, which wait for a paste still on its way from the clipboard, as they would for a
+// paste made at once: Ctrl+V, Ctrl+A, Ctrl+C keep their order. Moving the mouse does not wait.
+bool IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message > WM_MOUSEMOVE && message <= WM_MOUSELAST);
 }
 
 bool Pressed(int key) { return GetKeyState(key) < 0; }
@@ -384,19 +411,23 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
   InputState* state = StateOf(box);
   if (state->busy) return Original(*state, box, message, wparam, lparam);
   const bool read_only = (GetWindowLongPtrW(box, GWL_STYLE) & ES_READONLY) != 0;
+  if (IsInput(message)) TakeFetchedPaste(*state, box);
   switch (message) {
     case WM_SETTEXT:
+      state->fetch.reset();
       state->paste.reset();
       KillTimer(box, kPasteTimer);
       ShowCut(*state, box,
               lparam == 0 ? std::wstring_view() : reinterpret_cast<const wchar_t*>(lparam));
       return TRUE;
     case WM_GETTEXTLENGTH:
+      TakeFetchedPaste(*state, box);
       return static_cast<LRESULT>(
           ShownSize(*state, box) - 2 * state->cuts.Count() +
           (state->paste ? state->paste->text.size() - state->paste->done : 0));
     case WM_GETTEXT: {
       if (wparam == 0) return 0;
+      TakeFetchedPaste(*state, box);
       const std::wstring text = WholeText(*state, box);
       const std::size_t count = std::min<std::size_t>(text.size(), wparam - 1);
       auto* target = reinterpret_cast<wchar_t*>(lparam);
@@ -413,16 +444,21 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
       return 0;
     }
     case WM_PASTE:
-    case EM_REPLACESEL: {
       if (read_only) return 0;
-      const std::wstring text = message == WM_PASTE ? ClipboardText(box)
-                                : lparam == 0       ? std::wstring()
-                                                    : reinterpret_cast<const wchar_t*>(lparam);
+      FinishPaste(*state, box);
+      state->fetch = std::make_unique<ClipboardFetch>(box, kClipboardFetched);
+      return 0;
+    case kClipboardFetched:
+      if (state->fetch && state->fetch->Ready() && !ControlsHeld(box)) {
+        TakeFetchedPaste(*state, box);
+      }
+      return 0;
+    case EM_REPLACESEL:
+      if (read_only) return 0;
       state->busy = true;
-      Insert(*state, box, text);
+      Insert(*state, box, lparam == 0 ? L"" : reinterpret_cast<const wchar_t*>(lparam));
       state->busy = false;
       return 0;
-    }
     case WM_UNDO:
     case EM_UNDO:
       if (read_only) return FALSE;
@@ -432,7 +468,7 @@ LRESULT CALLBACK InputProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lp
       state->busy = false;
       return TRUE;
     case EM_CANUNDO:
-      return state->undo.CanUndo() || state->paste ? TRUE : FALSE;
+      return state->undo.CanUndo() || state->paste || state->fetch ? TRUE : FALSE;
     case WM_TIMER:
       if (wparam != kPasteTimer) break;
       if (ControlsHeld(box)) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/win32/controls.hpp"
@@ -436,6 +437,95 @@ TEST_F(Win32Window, PastingMoreThanTheDefaultLimitKeepsAllOfIt) {
   EXPECT_EQ(Box("编辑框1").size(), text.size());
 }
 
+// A clipboard owner that renders its text only when asked, as another program may, and then only
+// once the paste has returned, or after 5 s.
+struct LateClipboardOwner {
+  HANDLE paste_returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  bool rendered_after_paste_returned = false;
+
+  // Takes the clipboard with a window of the calling thread.
+  HWND Own() {
+    WNDCLASSW type{};
+    type.lpfnWndProc = Procedure;
+    type.hInstance = GetModuleHandleW(nullptr);
+    type.lpszClassName = L"LateClipboardOwner";
+    RegisterClassW(&type);
+    HWND window = CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  type.hInstance, nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    OpenClipboard(window);
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, nullptr);
+    CloseClipboard();
+    return window;
+  }
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message != WM_RENDERFORMAT || wparam != CF_UNICODETEXT) {
+      return DefWindowProcW(window, message, wparam, lparam);
+    }
+    auto* owner = reinterpret_cast<LateClipboardOwner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    owner->rendered_after_paste_returned =
+        WaitForSingleObject(owner->paste_returned, 5000) == WAIT_OBJECT_0;
+    constexpr wchar_t kText[] = L"XY";
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof kText);
+    std::copy_n(kText, std::size(kText), static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    return 0;
+  }
+};
+
+// A paste does not hold the window while the clipboard's owner renders its text, be that owner
+// another thread's window or one of the window's own thread; the user's keys meanwhile wait for
+// the text, and land after it as they would after a paste made at once.
+TEST_F(Win32Window, APasteLetsTheWindowAnswerWhileTheClipboardsOwnerRenders) {
+  HWND box = Control("编辑框1");
+  for (const bool owner_on_this_thread : {false, true}) {
+    SCOPED_TRACE(owner_on_this_thread);
+    SetWindowTextW(box, L"abcdef");
+    SendMessageW(box, EM_SETSEL, 2, 4);
+    LateClipboardOwner owner;
+    HANDLE owned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DWORD owner_thread = 0;
+    std::thread other;
+    HWND window = nullptr;
+    if (owner_on_this_thread) {
+      window = owner.Own();
+    } else {
+      other = std::thread([&] {
+        owner_thread = GetCurrentThreadId();
+        owner.Own();
+        SetEvent(owned);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+      });
+      ASSERT_EQ(WaitForSingleObject(owned, 5000), WAIT_OBJECT_0);
+    }
+    SendMessageW(box, WM_PASTE, 0, 0);
+    SetEvent(owner.paste_returned);
+    SendMessageW(box, WM_KEYDOWN, VK_HOME, 1);  // before the text's message could come
+    SendMessageW(box, WM_CHAR, L'Z', 1);
+    EXPECT_TRUE(TextOf(box) == L"ZabXYef");
+    EXPECT_TRUE(owner.rendered_after_paste_returned);
+    if (owner_on_this_thread) {
+      DestroyWindow(window);
+    } else {
+      PostThreadMessageW(owner_thread, WM_QUIT, 0, 0);
+      other.join();
+    }
+    CloseHandle(owned);
+    CloseHandle(owner.paste_returned);
+  }
+  // A clipboard without text pastes nothing, and leaves the selection.
+  OpenClipboard(shell.Window());
+  EmptyClipboard();
+  CloseClipboard();
+  SendMessageW(box, EM_SETSEL, 2, 4);
+  SendMessageW(box, WM_PASTE, 0, 0);
+  EXPECT_TRUE(TextOf(box) == L"ZabXYef");
+}
+
 std::wstring ClipboardText(HWND owner) {
   std::wstring text;
   if (OpenClipboard(owner) == FALSE) return text;
@@ -660,6 +750,7 @@ TEST_F(Win32Window, AHeldWindowTakesNothingFurtherIn) {
   SetFocus(box);
   PutOnClipboard(shell.Window(), lines);
   SendMessageW(box, WM_PASTE, 0, 0);
+  ASSERT_TRUE(TextOf(box) == lines);
   Write("编辑框4", std::string(4 << 20, '7'));
   const auto rows_in_range = [](HWND control) {
     SCROLLINFO bar{sizeof bar, SIF_RANGE, 0, 0, 0, 0, 0};
