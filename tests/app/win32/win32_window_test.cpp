@@ -418,13 +418,18 @@ TEST_F(Win32Window, TextOutsideGbkReadsAsQuestionMarksAndBytesOutsideGbkShowAsRe
   EXPECT_EQ(TextOf(Control("编辑框3")), L"a\uFFFDb");
 }
 
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-  ASSERT_TRUE(OpenClipboard(owner));
-  EmptyClipboard();
+// Gives the open clipboard `text` as its Unicode text.
+void SetClipboardText(const std::wstring& text) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
   std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
   GlobalUnlock(memory);
   SetClipboardData(CF_UNICODETEXT, memory);
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardText(text);
   CloseClipboard();
 }
 
@@ -467,11 +472,7 @@ struct LateClipboardOwner {
     auto* owner = reinterpret_cast<LateClipboardOwner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     owner->rendered_after_paste_returned =
         WaitForSingleObject(owner->paste_returned, 5000) == WAIT_OBJECT_0;
-    constexpr wchar_t kText[] = L"XY";
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof kText);
-    std::copy_n(kText, std::size(kText), static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
+    SetClipboardText(L"XY");
     return 0;
   }
 };
