@@ -52,21 +52,29 @@ Failure ConversionFailure(const GbkEncodeError& error, const std::string& what,
                                   HexCodePoint(error.code_point) + ", has no GBK form"};
 }
 
-GbkBoundary::GbkBoundary(std::string encoding) : encoding_(std::move(encoding)) {
+GbkBoundary::GbkBoundary(std::string encoding, std::string words_encoding)
+    : encoding_(std::move(encoding)), words_encoding_(std::move(words_encoding)) {
   // The codec's names ignore blanks; a name the user typed with blanks around it, or none at
   // all, is a slip that must not pass for an encoding.
   const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   if (encoding_.empty()) throw Failure{kUsageError, "the encoding name is empty"};
   if (blank(encoding_.front()) || blank(encoding_.back())) {
-    throw Failure{kUsageError, "unknown encoding: '" + encoding_ + "' (a name has no blanks)"};
+    throw Failure{kUsageError,
+                  "unknown encoding: '" + Quoted(encoding_) + "' (a name has no blanks)"};
   }
   if (IsAsciiIncompatibleName(encoding_) ||
       (IsKnownEncoding(encoding_) && !IsAsciiCompatible(encoding_))) {
-    throw Failure{kUsageError, "encoding " + encoding_ +
+    throw Failure{kUsageError, "encoding " + Quoted(encoding_) +
                                    " is not usable: it is not ASCII-compatible; use one such as "
                                    "UTF-8 or GBK"};
   }
-  if (!IsKnownEncoding(encoding_)) throw Failure{kUsageError, "unknown encoding: " + encoding_};
+  if (!IsKnownEncoding(encoding_)) {
+    throw Failure{kUsageError, "unknown encoding: " + Quoted(encoding_)};
+  }
+}
+
+std::string GbkBoundary::Quoted(std::string_view words) const {
+  return QuotedForMessage(words, words_encoding_);
 }
 
 bool GbkBoundary::PassesBytes() const { return IsGbkName(encoding_); }

@@ -21,7 +21,12 @@ inline constexpr std::size_t kReadPiece = std::size_t{1} << 16;
 class GbkBoundary {
  public:
   // Refuses an encoding this system cannot convert, and one that is not ASCII-compatible.
-  explicit GbkBoundary(std::string encoding);
+  // `words_encoding` is the one the user's own words (command-line words, file names) are in:
+  // the locale's, whatever the input's and output's encoding.
+  GbkBoundary(std::string encoding, std::string words_encoding);
+
+  // A piece of the user's own words as a message quotes it (QuotedForMessage).
+  std::string Quoted(std::string_view words) const;
 
   // GBK bytes keep their storage; other encodings are converted. A character GBK cannot hold,
   // bytes that are not valid in the encoding and a result too large for a value end the run,
@@ -56,6 +61,7 @@ class GbkBoundary {
   class Conversion;
 
   std::string encoding_;
+  std::string words_encoding_;
 };
 
 // The failure for a text of `what` that did not convert from `encoding` to GBK.

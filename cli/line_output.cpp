@@ -1,6 +1,9 @@
 #include "cli/line_output.hpp"
 
+#include "codec/encoded_characters.hpp"
+#include "codec/gbk_codec.hpp"
 #include "codec/gbk_table.hpp"
+#include "core/quoted_input.hpp"
 #include "core/result_formats.hpp"
 
 namespace strcrypt::cli {
@@ -69,6 +72,29 @@ std::string OneLineMessage(std::string_view message) {
     }
   }
   return line;
+}
+
+std::string QuotedForMessage(std::string_view words, std::string_view encoding) {
+  std::string quoted;
+  for (std::size_t characters = 0; !words.empty(); ++characters) {
+    if (characters == kQuotedCharacters) {
+      // "…" where the terminal can show it.
+      const std::string ellipsis = DecodeFromGbk("\xA1\xAD", encoding).value_or("...");
+      quoted += ellipsis == "?" ? "..." : ellipsis;
+      break;
+    }
+    const EncodedCharacter character = FirstCharacter(words, encoding);
+    const std::string_view bytes = words.substr(0, character.size);
+    const char32_t code_point = character.code_point.value_or(0);
+    const bool control = code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
+    if (!character.code_point || control || code_point == '\\') {
+      for (const char byte : bytes) quoted += EscapeOf(static_cast<unsigned char>(byte));
+    } else {
+      quoted += bytes;
+    }
+    words.remove_prefix(character.size);
+  }
+  return quoted;
 }
 
 void ByteListWriter::Add(std::string_view bytes) {

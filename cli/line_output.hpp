@@ -18,6 +18,14 @@ using Shown = std::function<std::string(std::string_view gbk)>;
 // stays part of it. The pieces between escapes are shown one by one.
 std::string OnOneLine(std::string_view gbk, const Shown& shown);
 
+// A piece of the user's own words (a command-line word, a file name: bytes in the terminal's
+// `encoding`) as a message quotes it, by the rule a message quotes a piece of the input: its
+// first kQuotedCharacters characters, then "…"; tab, line feed, carriage return and the
+// backslash escaped as OnOneLine escapes them, every other control character (C0, DEL and C1)
+// as \xHH of its bytes, and each byte that starts no character as \xHH. The rest stays as it
+// came, in the terminal's encoding.
+std::string QuotedForMessage(std::string_view words, std::string_view encoding);
+
 // A message in the terminal's encoding as one line: each control byte escaped as OnOneLine
 // escapes it, so that no byte of the input can break the line or reach the terminal as control.
 std::string OneLineMessage(std::string_view message);

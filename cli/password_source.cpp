@@ -22,19 +22,20 @@ Failure NoPassword(const std::string& why) {
 
 // The name is taken as UTF-8: Windows then opens it by its Unicode name rather than through
 // the ANSI code page; elsewhere the bytes pass unchanged.
-std::filesystem::path PasswordFilePath(const std::string& name) {
+std::filesystem::path PasswordFilePath(const std::string& name, const std::string& what) {
   try {
     return std::filesystem::path(std::u8string(name.begin(), name.end()));
   } catch (const std::exception&) {
-    throw Failure{kUsageError, "cannot read the password file " + name};
+    throw Failure{kUsageError, "cannot read " + what};
   }
 }
 
-// The file's content without one trailing line break.
-std::string PasswordFileContent(const std::string& name) {
-  const std::string what = "the password file " + name;
+// The file's content without one trailing line break: LF, CR LF or a lone CR, as an editor on
+// any system ends its last line; a second one before it is part of the password.
+std::string PasswordFileContent(const std::string& name, const GbkBoundary& boundary) {
+  const std::string what = "the password file " + boundary.Quoted(name);
   errno = 0;
-  std::ifstream file(PasswordFilePath(name), std::ios::binary);
+  std::ifstream file(PasswordFilePath(name, what), std::ios::binary);
   if (!file) {
     const int reason = errno;
     throw Failure{kUsageError, "cannot read " + what +
@@ -54,7 +55,8 @@ Text ChoosePassword(const CommandContext& context, const std::optional<Text>& fr
   const GbkBoundary& boundary = context.boundary;
   if (options.password_given) return boundary.ToGbkText(options.password, "the password");
   if (options.password_file_given) {
-    return boundary.ToGbkText(PasswordFileContent(options.password_file), "the password file");
+    return boundary.ToGbkText(PasswordFileContent(options.password_file, boundary),
+                              "the password file");
   }
   if (from_code_line) return *from_code_line;
   if (const char* value = context.environment.variable("STRCRYPT_PASSWORD")) {

@@ -27,12 +27,19 @@ ResultWriter::ResultWriter(const CommandContext& context, CipherKind kind, std::
                            const Text& password)
     : context_(context),
       kind_(kind),
+      head_(head),
       password_(password),
-      list_([&output = context.output](std::string_view bytes) { output.Write(bytes); }) {
-  if (context_.options.format == "code") context_.output.Write(context_.boundary.Shown(head));
+      list_([&output = context.output](std::string_view bytes) { output.Write(bytes); }) {}
+
+void ResultWriter::WriteHeadOnce() {
+  if (head_written_) return;
+  head_written_ = true;
+  if (context_.options.format == "code") context_.output.Write(context_.boundary.Shown(head_));
 }
 
 void ResultWriter::Add(std::string_view result) {
+  if (result.empty()) return;
+  WriteHeadOnce();
   if (context_.options.format == "raw") {
     context_.output.Write(result);
   } else {
@@ -41,6 +48,7 @@ void ResultWriter::Add(std::string_view result) {
 }
 
 void ResultWriter::Finish() {
+  WriteHeadOnce();
   if (context_.options.format == "raw") return;
   list_.Finish();
   if (context_.options.format == "code") {

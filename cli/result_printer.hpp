@@ -18,8 +18,9 @@ void CheckOutputFitsFormat(const CommandContext& context);
 // starts with the text).
 bool WritesAsResultComes(const CommandContext& context);
 
-// A result in one of those formats, written as it comes: the code line's head at once, then
-// the result's bytes (or their list entries) as they are added, then the end of the line.
+// A result in one of those formats, written as it comes: the code line's head with the first
+// result byte, then the result's bytes (or their list entries) as they are added, then the end
+// of the line. A run that fails before its first byte has written nothing.
 class ResultWriter {
  public:
   ResultWriter(const CommandContext& context, CipherKind kind, std::string_view head,
@@ -29,8 +30,12 @@ class ResultWriter {
   void Finish();
 
  private:
+  void WriteHeadOnce();
+
   const CommandContext& context_;
   CipherKind kind_;
+  std::string_view head_;
+  bool head_written_ = false;
   const Text& password_;
   ByteListWriter list_;
 };

@@ -1,6 +1,7 @@
 #include "cli/strcrypt_command.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <sstream>
 
 #include "cli/command_context.hpp"
@@ -14,8 +15,22 @@ namespace {
 
 constexpr const char* kVersion = "strcrypt 1.0.0";
 
-// A message of the option parser as one line of ours.
-std::string ParserMessage(std::string message) {
+// A message of the option parser as one line of ours. The parser quotes the words it is about
+// whole and as they came: each is quoted again by the rule every message follows.
+std::string ParserMessage(std::string message, const std::vector<std::string>& arguments,
+                          std::string_view encoding) {
+  std::vector<std::string> words(arguments.begin() + 1, arguments.end());
+  // The longest first: a word may hold a shorter one.
+  std::sort(words.begin(), words.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& word : words) {
+    const std::string quoted = QuotedForMessage(word, encoding);
+    if (word.empty() || quoted == word) continue;
+    for (std::size_t at = message.find(word); at != std::string::npos;
+         at = message.find(word, at + quoted.size())) {
+      message.replace(at, word.size(), quoted);
+    }
+  }
   for (char& c : message) {
     if (c == '\n') c = ' ';
   }
@@ -65,8 +80,10 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
       output.Flush();
       return kSuccess;
     } catch (const CLI::ParseError& error) {
-      const std::optional<std::string> unknown = UnknownWordMessage(app, arguments);
-      err << "strcrypt: " << (unknown ? OneLineMessage(*unknown) : ParserMessage(error.what()))
+      const std::string& encoding = environment.terminal_encoding;
+      const std::optional<std::string> unknown = UnknownWordMessage(app, arguments, encoding);
+      err << "strcrypt: "
+          << (unknown ? OneLineMessage(*unknown) : ParserMessage(error.what(), arguments, encoding))
           << " (see strcrypt --help)\n";
       return kUsageError;
     }
@@ -78,8 +95,9 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
     }
     const bool encrypting = encrypt.parsed();
     NoteGivenOptions(encrypting ? encrypt : decrypt, encrypting ? "text" : "input", options);
-    const GbkBoundary boundary(options.encoding_given ? options.encoding
-                                                      : environment.terminal_encoding);
+    const GbkBoundary boundary(
+        options.encoding_given ? options.encoding : environment.terminal_encoding,
+        environment.terminal_encoding);
     const CommandContext context{options, in, output, environment, boundary};
     CheckOutputFitsFormat(context);
     const int status = encrypting ? RunEncrypt(context) : RunDecrypt(context);

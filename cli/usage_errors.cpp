@@ -5,6 +5,8 @@
 #include <numeric>
 #include <string_view>
 
+#include "cli/line_output.hpp"
+
 namespace strcrypt::cli {
 namespace {
 
@@ -107,7 +109,8 @@ std::vector<std::string> HelpArguments(const CLI::App& app,
 }
 
 std::optional<std::string> UnknownWordMessage(const CLI::App& app,
-                                              const std::vector<std::string>& arguments) {
+                                              const std::vector<std::string>& arguments,
+                                              std::string_view encoding) {
   const CLI::App* command = nullptr;
   for (std::size_t i = 1; i < arguments.size() && arguments[i] != kEndOfOptions; ++i) {
     const std::string& word = arguments[i];
@@ -116,7 +119,8 @@ std::optional<std::string> UnknownWordMessage(const CLI::App& app,
       const std::string name = OptionName(word);
       const CLI::Option* option = scope.get_option_no_throw(name);
       if (option == nullptr) {
-        return "unknown option '" + name + "'" + Suggestion(name, OptionNames(scope));
+        return "unknown option '" + QuotedForMessage(name, encoding) + "'" +
+               Suggestion(name, OptionNames(scope));
       }
       if (ValueFollows(*option, word)) ++i;
     } else if (command == nullptr) {
@@ -124,7 +128,8 @@ std::optional<std::string> UnknownWordMessage(const CLI::App& app,
       if (command == nullptr) {
         std::vector<std::string> names;
         for (const CLI::App* known : Commands(app)) names.push_back(known->get_name());
-        return "unknown command '" + word + "'" + Suggestion(word, names);
+        return "unknown command '" + QuotedForMessage(word, encoding) + "'" +
+               Suggestion(word, names);
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CLI {
@@ -24,8 +25,10 @@ std::vector<std::string> HelpArguments(const CLI::App& app,
 
 // The message for the first word of `arguments` that names no command of `app`, or no option
 // of the command it follows, with the nearest name when one is close ("did you mean
-// 'encrypt'?"); none when every word is known.
+// 'encrypt'?"); none when every word is known. The word is quoted as every message quotes the
+// user's words, which are in `encoding`.
 std::optional<std::string> UnknownWordMessage(const CLI::App& app,
-                                              const std::vector<std::string>& arguments);
+                                              const std::vector<std::string>& arguments,
+                                              std::string_view encoding);
 
 }  // namespace strcrypt::cli

@@ -17,4 +17,28 @@ constexpr std::size_t Utf8SequenceLength(unsigned char lead) {
 
 constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// Whether `byte` may follow `lead` as the second byte: the ranges that rule out overlong
+// forms, the surrogates and code points beyond U+10FFFF.
+constexpr bool IsValidUtf8Second(unsigned char lead, unsigned char byte) {
+  switch (lead) {
+    case 0xE0:
+      return byte >= 0xA0 && byte <= 0xBF;
+    case 0xED:
+      return byte >= 0x80 && byte <= 0x9F;
+    case 0xF0:
+      return byte >= 0x90 && byte <= 0xBF;
+    case 0xF4:
+      return byte >= 0x80 && byte <= 0x8F;
+    default:
+      return byte >= 0x80 && byte <= 0xBF;
+  }
+}
+
+// The code point of the valid sequence of `length` bytes (two or more) at `bytes`.
+constexpr char32_t Utf8CodePoint(const unsigned char* bytes, std::size_t length) {
+  char32_t code_point = bytes[0] & (0xFFU >> (length + 1));
+  for (std::size_t at = 1; at < length; ++at) code_point = code_point << 6 | (bytes[at] & 0x3FU);
+  return code_point;
+}
+
 }  // namespace strcrypt

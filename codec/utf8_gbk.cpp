@@ -35,37 +35,14 @@ std::size_t AsciiRun(const char* from, const char* end) {
   return static_cast<std::size_t>(at - from);
 }
 
-// Whether `byte` may follow `lead` as the second byte: the ranges that rule out overlong
-// forms, the surrogates and code points beyond U+10FFFF.
-bool IsValidSecond(unsigned char lead, unsigned char byte) {
-  switch (lead) {
-    case 0xE0:
-      return byte >= 0xA0 && byte <= 0xBF;
-    case 0xED:
-      return byte >= 0x80 && byte <= 0x9F;
-    case 0xF0:
-      return byte >= 0x90 && byte <= 0xBF;
-    case 0xF4:
-      return byte >= 0x80 && byte <= 0x8F;
-    default:
-      return byte >= 0x80 && byte <= 0xBF;
-  }
-}
-
 // Whether the `size` bytes at `bytes` can start a valid sequence of `length` bytes.
 bool IsValidStart(const unsigned char* bytes, std::size_t size, std::size_t length) {
   if (length == 0) return false;
-  if (size > 1 && !IsValidSecond(bytes[0], bytes[1])) return false;
+  if (size > 1 && !IsValidUtf8Second(bytes[0], bytes[1])) return false;
   for (std::size_t at = 2; at < size; ++at) {
     if (!IsUtf8Continuation(bytes[at])) return false;
   }
   return true;
-}
-
-char32_t CodePoint(const unsigned char* bytes, std::size_t length) {
-  char32_t code_point = bytes[0] & (0xFFU >> (length + 1));
-  for (std::size_t at = 1; at < length; ++at) code_point = code_point << 6 | (bytes[at] & 0x3FU);
-  return code_point;
 }
 
 char* PutUtf8(char32_t character, char* target) {
@@ -132,7 +109,7 @@ void Utf8ToGbk::FeedBlock(std::string_view utf8, std::string& gbk) {
       pending_size_ = available;
       at = end;
     } else {
-      going = Put(CodePoint(at, length), target);
+      going = Put(Utf8CodePoint(at, length), target);
       at += length;
     }
   }
@@ -154,7 +131,7 @@ bool Utf8ToGbk::CompletePending(std::string_view& utf8, char*& target) {
   }
   if (pending_size_ < length) return true;
   pending_size_ = 0;
-  return Put(CodePoint(pending, length), target);
+  return Put(Utf8CodePoint(pending, length), target);
 }
 
 bool Utf8ToGbk::Put(char32_t character, char*& target) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "codec/gbk_table.hpp"
 #include "core/quoted_input.hpp"
 
 namespace strcrypt {
@@ -16,24 +17,34 @@ bool StartsAListOrCodeLine(char c) {
   return c == '{' || c == kEncryptCodeLineHead.front() || c == kDecryptCodeLineHead.front();
 }
 
-// Where, in the rest of a code line, a second list or code line starts on a line of its own
-// after the first line's end: a password holds no line break that the window could type, but
-// one given to strcrypt -p may, so only a break after a whole line counts.
-std::size_t SecondLineIn(std::string_view rest) {
-  for (std::size_t brk = rest.find_first_of("\r\n"); brk != std::string_view::npos;
-       brk = rest.find_first_of("\r\n", brk + 1)) {
-    std::string_view before = rest.substr(0, brk);
-    while (!before.empty() && IsBlank(before.back())) before.remove_suffix(1);
-    std::size_t next = brk;
+// Where, in the rest of a code line, a second list or code line starts: after the end of a
+// whole line (" ))"), blanks and line breaks or none between. Joined on one line, two code lines
+// read as one whose password swallowed the second; a password that itself holds a line's end
+// followed by a list or a head cannot be told from such a join, and is refused with it.
+std::size_t SecondResultIn(std::string_view rest) {
+  for (std::size_t tail = rest.find(kCodeLineTail); tail != std::string_view::npos;
+       tail = rest.find(kCodeLineTail, tail + 1)) {
+    std::size_t next = tail + kCodeLineTail.size();
     while (next < rest.size() && IsBlank(rest[next])) ++next;
     const std::string_view after = rest.substr(next);
-    if (before.ends_with(kCodeLineTail) &&
-        (after.starts_with('{') || after.starts_with(kEncryptCodeLineHead) ||
-         after.starts_with(kDecryptCodeLineHead))) {
+    if (after.starts_with('{') || after.starts_with(kEncryptCodeLineHead) ||
+        after.starts_with(kDecryptCodeLineHead)) {
       return next;
     }
   }
   return std::string_view::npos;
+}
+
+// How many characters `gbk` holds, as the reader counts them: a lead byte and a trail byte
+// make one.
+std::size_t CharactersIn(std::string_view gbk) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < gbk.size(); ++characters) {
+    const bool pair = IsGbkLead(static_cast<unsigned char>(gbk[at])) && at + 1 < gbk.size() &&
+                      IsGbkTrail(static_cast<unsigned char>(gbk[at + 1]));
+    at += pair ? 2 : 1;
+  }
+  return characters;
 }
 
 // An entry's value is only compared with 255: any larger value may stand for all of them.
@@ -83,8 +94,8 @@ std::string EnglishFault(const ParseError& error) {
 
 std::string EnglishPlace(const ParseError& error) {
   switch (error.place) {
-    case FaultPlace::kByte:
-      return " at byte " + std::to_string(error.byte);
+    case FaultPlace::kCharacter:
+      return " at character " + std::to_string(error.character);
     case FaultPlace::kEnd:
       return " at the end of the input";
     case FaultPlace::kNone:
@@ -140,7 +151,7 @@ void ResultReader::Step(char c) {
   switch (state_) {
     case State::kLeading:
       if (IsBlank(c)) {
-        ++place_;
+        Count(c);
         return;
       }
       StartText(c);
@@ -151,7 +162,7 @@ void ResultReader::Step(char c) {
     default:
       break;
   }
-  ++place_;
+  Count(c);
   switch (state_) {
     case State::kListOpen:
       if (IsBlank(c)) return;
@@ -216,14 +227,13 @@ void ResultReader::Step(char c) {
 }
 
 void ResultReader::StartText(char c) {
-  line_start_ = place_;
   code_line_ = !(form_ == ResultForm::kByteList || (form_ == ResultForm::kEither && c == '{'));
   state_ = code_line_ ? State::kHead : State::kListOpen;
   Step(c);
 }
 
 void ResultReader::StepHead(char c) {
-  ++place_;
+  Count(c);
   head_.push_back(c);
   if (head_ == kDecryptCodeLineHead) {
     return Fail(Fault(ParseFault::kDecryptionLine));
@@ -244,6 +254,16 @@ void ResultReader::EndEntry() {
   bytes_.push_back(static_cast<char>(value_));
 }
 
+void ResultReader::Count(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (trail_due_ && IsGbkTrail(byte)) {
+    trail_due_ = false;
+    return;
+  }
+  trail_due_ = IsGbkLead(byte);
+  ++place_;
+}
+
 void ResultReader::Fail(ParseError error) {
   error_ = std::move(error);
   state_ = State::kFailed;
@@ -259,8 +279,8 @@ ParseError ResultReader::ErrorAbout(ParseFault fault) const {
 
 ParseError ResultReader::ErrorAt(ParseFault fault, std::size_t place) const {
   ParseError error = ErrorAbout(fault);
-  error.place = FaultPlace::kByte;
-  error.byte = place - (code_line_ ? line_start_ : 0) + 1;
+  error.place = FaultPlace::kCharacter;
+  error.character = place + 1;
   return Described(std::move(error));
 }
 
@@ -311,8 +331,8 @@ ParseOutcome ResultReader::Finish() {
 
 ParseOutcome ResultReader::FinishCodeLine() {
   std::string_view rest = rest_;
-  if (const std::size_t second = SecondLineIn(rest); second != std::string_view::npos) {
-    return ErrorAt(ParseFault::kSecondResult, rest_start_ + second);
+  if (const std::size_t second = SecondResultIn(rest); second != std::string_view::npos) {
+    return ErrorAt(ParseFault::kSecondResult, rest_start_ + CharactersIn(rest.substr(0, second)));
   }
   // The password may hold commas and blanks itself: the digit is after the last comma.
   if (!rest.ends_with(kCodeLineTail)) {
@@ -327,8 +347,8 @@ ParseOutcome ResultReader::FinishCodeLine() {
   if (failure != std::errc() || end != digits.data() + digits.size()) {
     ParseError error = ErrorAbout(ParseFault::kAlgorithmNotNumber);
     error.text = QuotedInput(digits);
-    error.place = FaultPlace::kByte;
-    error.byte = rest_start_ + comma + 1 - line_start_ + 1;
+    error.place = FaultPlace::kCharacter;
+    error.character = rest_start_ + CharactersIn(rest.substr(0, comma + 1)) + 1;
     return Described(std::move(error));
   }
   const std::string_view password = rest.substr(0, comma);

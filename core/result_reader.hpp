@@ -37,15 +37,18 @@ enum class ParseFault {
 };
 
 // Where a fault was found.
-enum class FaultPlace { kNone, kByte, kEnd };
+enum class FaultPlace { kNone, kCharacter, kEnd };
 
 struct ParseError {
   ParseFault fault = ParseFault::kNeither;
   std::size_t entry = 0;  // the entry the fault is about, counted from 1
   std::string text;       // the digits it is about, as a message quotes them (QuotedInput)
   FaultPlace place = FaultPlace::kNone;
-  std::size_t byte = 0;  // with kByte: counted from 1, from the list or the code line's start
-  std::string message;   // all of the above in English, as strcrypt prints it
+  // With kCharacter: counted from 1 at the input's first character, blanks included, a
+  // two-byte GBK character as one; so it counts the characters of the input as the user gave
+  // it, in whatever encoding, and an editor's column says the same.
+  std::size_t character = 0;
+  std::string message;  // all of the above in English, as strcrypt prints it
   // The text is neither format at all, perhaps not meant as one.
   bool unrecognised = false;
   bool several = false;  // the text holds a second list or code line after the first
@@ -97,9 +100,9 @@ class ResultReader {
   void StartText(char c);
   void StepHead(char c);
   void EndEntry();
+  void Count(char c);
   void Fail(ParseError error);
-  // A fault at `place` (counted from the start of the input), as the messages count it: from the
-  // first byte of a byte list's input, or of the code line without its leading blanks.
+  // A fault at `place`, in characters from the start of the input.
   ParseError ErrorAbout(ParseFault fault) const;  // the entry and digits it is about, no place
   ParseError ErrorAt(ParseFault fault, std::size_t place) const;
   ParseError ErrorHere(ParseFault fault) const;
@@ -110,8 +113,8 @@ class ResultReader {
   ResultForm form_;
   State state_ = State::kLeading;
   bool code_line_ = false;
-  std::size_t place_ = 0;       // input bytes stepped through
-  std::size_t line_start_ = 0;  // where the code line starts, after its leading blanks
+  std::size_t place_ = 0;   // input characters stepped through
+  bool trail_due_ = false;  // the last byte stepped may start a two-byte character
   // Blanks not stepped through yet, as they may end the text: their bytes where they matter.
   std::string pending_blanks_;
   std::size_t pending_blank_count_ = 0;

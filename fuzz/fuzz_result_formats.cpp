@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const strcrypt::Text line =
       strcrypt::FormatCodeLine(strcrypt::kEncryptCodeLineHead, list, password, kind);
   const auto parsed_line = strcrypt::ParseCodeLine(line.View());
-  // A password with a line break (given to strcrypt -p; the window's password box takes none)
-  // may hold what reads as the end of one code line and the start of another: the reader then
-  // says that the input holds more than one, which is as far as such an input can be read.
+  // A password that holds the end of a code line (" ))") may hold what reads as the end of one
+  // code line and the start of another: the reader then says that the input holds more than
+  // one, which is as far as such an input can be read.
   const auto* several = std::get_if<strcrypt::ParseError>(&parsed_line);
   if (several != nullptr && several->several &&
-      password.View().find_first_of("\r\n") != std::string_view::npos) {
+      password.View().find(strcrypt::kCodeLineTail) != std::string_view::npos) {
     return 0;
   }
   const auto* from_line = std::get_if<strcrypt::ParsedResult>(&parsed_line);

@@ -76,9 +76,10 @@ std::string Fault(const ParseError& error) {
 
 std::string Place(const ParseError& error) {
   switch (error.place) {
-    case FaultPlace::kByte:
-      // "（第 N 字节）"
-      return "\xA3\xA8\xB5\xDA " + std::to_string(error.byte) + " \xD7\xD6\xBD\xDA\xA3\xA9";
+    case FaultPlace::kCharacter:
+      // "（第 N 个字符）"
+      return "\xA3\xA8\xB5\xDA " + std::to_string(error.character) +
+             " \xB8\xF6\xD7\xD6\xB7\xFB\xA3\xA9";
     case FaultPlace::kEnd:
       // "（在末尾）"
       return "\xA3\xA8\xD4\xDA\xC4\xA9\xCE\xB2\xA3\xA9";

@@ -55,5 +55,41 @@ TEST(OneLineMessage, EscapesEveryControlByteAndNothingElse) {
   EXPECT_EQ(OneLineMessage("a\nb\x1b[31m\t\r\x7f\\ 你"), "a\\nb\\x1b[31m\\t\\r\\x7f\\ 你");
 }
 
+// A user's word is quoted by the characters of the terminal's encoding: controls of every kind
+// escaped, a byte that starts no character escaped alone, at most 40 characters.
+TEST(QuotedForMessage, QuotesAWordByTheCharactersOfItsEncoding) {
+  const std::string forty(40, 'a');
+  struct Case {
+    std::string words;
+    std::string encoding;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {"plain-word", "UTF-8", "plain-word"},
+      {"\xE4\xB8\xAD\xE6\x96\x87", "UTF-8", "\xE4\xB8\xAD\xE6\x96\x87"},  // 中文 stays
+      {"a\x1b[2Jb\tc\x7f", "UTF-8", "a\\x1b[2Jb\\tc\\x7f"},
+      {"a\xC2\x9B"
+       "1m",
+       "UTF-8",
+       "a\\xc2\\x9b"
+       "1m"},                                          // U+009B, a C1 control
+      {"a\xFF\xE4\xB8", "UTF-8", "a\\xff\\xe4\\xb8"},  // invalid, and cut short
+      {"back\\slash", "UTF-8", "back\\\\slash"},
+      {"\xD6\xD0\x9B\x5C", "GBK", "\xD6\xD0\x9B\x5C"},  // 中 and a pair whose trail is '\\'
+      {"\xD6", "GBK", "\\xd6"},
+      {"a\x9B"
+       "1m\xE9",
+       "ISO-8859-1",
+       "a\\x9b"
+       "1m\xE9"},  // C1 in an 8-bit locale; é stays
+      {forty + "b", "UTF-8", forty + "\xE2\x80\xA6"},
+      {std::string(5000, 'x'), "ISO-8859-1", std::string(40, 'x') + "..."},
+      {forty, "UTF-8", forty},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuotedForMessage(c.words, c.encoding), c.quoted) << c.words << " " << c.encoding;
+  }
+}
+
 }  // namespace
 }  // namespace strcrypt::cli

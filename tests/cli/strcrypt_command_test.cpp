@@ -91,7 +91,7 @@ class Strcrypt : public testing::Test {
       const auto found = variables.find(name);
       return found == variables.end() ? nullptr : found->second.c_str();
     };
-    environment.terminal_encoding = "UTF-8";
+    environment.terminal_encoding = terminal_encoding;
     environment.ask_password = ask_password;
     environment.output_is_terminal = output_is_terminal;
     const int status = RunStrcrypt(arguments, in, out, err, environment);
@@ -101,6 +101,7 @@ class Strcrypt : public testing::Test {
   std::map<std::string, std::string> variables;
   std::function<std::optional<std::string>(const std::string&)> ask_password;
   bool output_is_terminal = false;
+  std::string terminal_encoding = "UTF-8";
 };
 
 const std::string kHelloDes = "{58,190,122,43,105,239,161,164,173,170,53,25,103,180,43,72}";
@@ -196,7 +197,7 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
       {{"decrypt"},
        "到文本 (解密数据 ({1,2,3,4,5,6,7,8},k,1 ))\n到文本 (解密数据 ({1,2,3,4,5,6,7,8},k,1 ))\n",
        kUsageError,
-       "strcrypt: the input holds more than one list or code line: another starts at byte 44 "
+       "strcrypt: the input holds more than one list or code line: another starts at character 37 "
        "(decrypt one at a time, or use --each-line for one result a line)\n"},
       {{}, "", kUsageError, "subcommand"},
   };
@@ -205,6 +206,21 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
     EXPECT_EQ(outcome.status, c.status) << c.message << ": " << outcome.err;
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
   }
+}
+
+// RC4 writes its result as it comes; an input that fails before its first result byte leaves
+// standard output empty, so that no half line (and on a terminal no prompt after it) is left.
+TEST_F(Strcrypt, NothingIsWrittenWhenTheInputFailsBeforeItsFirstResultByte) {
+  for (const char* format : {"code", "list", "raw"}) {
+    for (const std::string& input : {std::string("\xFF"), std::string("\xF0\x9F\x98\x80")}) {
+      const Outcome outcome = Run({"encrypt", "-a", "rc4", "-p", "k", "-f", format}, input);
+      EXPECT_EQ(outcome.status, kUsageError) << format;
+      EXPECT_EQ(outcome.out, "") << format;
+    }
+  }
+  // Spaces only give no result byte either, but the run succeeds: then the line is whole.
+  EXPECT_EQ(Run({"encrypt", "-a", "rc4", "-p", "k", "-f", "code"}, "  ").out,
+            "到文本 (解密数据 ({},k,2 ))\n");
 }
 
 // Standard input is read and converted a piece of 64 KiB at a time: a character cut between two
@@ -225,7 +241,7 @@ TEST_F(Strcrypt, InputReadInPiecesConvertsAsAWhole) {
   const std::pair<std::vector<std::string>, std::string> faults[] = {
       {{"encrypt", "-f", "list"}, "the text is not valid UTF-8 at character 100001"},
       // The first fault is told, and reading stops there: an endless wrong input ends at once.
-      {{"decrypt", "-f", "text"}, "entry 1 is not a number at byte 2"},
+      {{"decrypt", "-f", "text"}, "entry 1 is not a number at character 2"},
   };
   for (const auto& [arguments, message] : faults) {
     std::vector<std::string> with_password = arguments;
@@ -629,6 +645,60 @@ TEST_F(Strcrypt, MessagesStayOneLineWithControlBytesEscaped) {
   }
 }
 
+// A word of the command line in a message, whichever message, is quoted as a piece of the
+// input is: short, its controls (C1 too) and invalid bytes escaped, in the locale's encoding.
+TEST_F(Strcrypt, EveryMessageQuotesTheUsersWordsByOneRule) {
+  const std::string long_word(5000, 'w');
+  const std::string quoted_long = std::string(40, 'w') + "…";
+  struct Case {
+    std::string terminal_encoding;
+    std::vector<std::string> arguments;
+    std::string fragment;
+  };
+  const Case cases[] = {
+      {"UTF-8", {long_word}, "unknown command '" + quoted_long + "'"},
+      {"UTF-8", {"encrypt", "--" + long_word}, "unknown option '--" + std::string(38, 'w') + "…'"},
+      {"UTF-8", {"encrypt", "-a", long_word, "t"}, quoted_long},
+      {"UTF-8", {"encrypt", "--encoding", long_word, "t"}, "unknown encoding: " + quoted_long},
+      {"UTF-8", {"encrypt", "--password-file", "/nonexistent/" + long_word, "t"}, "/nonexistent/"},
+      {"UTF-8",
+       {"encrypt", "-a",
+        "x\xC2\x9B"
+        "31m",
+        "t"},
+       "x\\xc2\\x9b"
+       "31m"},
+      {"UTF-8",
+       {"encrypt",
+        "--\xC2\x9B"
+        "31m"},
+       "unknown option '--\\xc2\\x9b"
+       "31m'"},
+      {"UTF-8", {"encrypt", "--encoding", "\xFFx", "t"}, "unknown encoding: \\xffx"},
+      {"ISO-8859-1",
+       {"encrypt", "-f",
+        "\x9B"
+        "31m",
+        "t"},
+       "\\x9b"
+       "31m"},
+      {"ISO-8859-1",
+       {"\x9B"
+        "31m"},
+       "unknown command '\\x9b"
+       "31m'"},
+  };
+  for (const Case& c : cases) {
+    terminal_encoding = c.terminal_encoding;
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_NE(outcome.err.find(c.fragment), std::string::npos) << outcome.err;
+    EXPECT_LT(outcome.err.size(), 300U) << outcome.err;
+    EXPECT_EQ(outcome.err.find_first_of("\x9B\xFF"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("\xC2\x9B"), std::string::npos) << outcome.err;
+  }
+}
+
 TEST_F(Strcrypt, ListIsTheWholeByteListForLargeResults) {
   // Several pieces of the written list, each joined to the next.
   const std::string data(100000, 'x');
@@ -749,25 +819,34 @@ TEST_F(Strcrypt, AnUnreadableTerminalIsAFailure) {
             "strcrypt: cannot read the password from the terminal: Input/output error\n");
 }
 
-// A piece of the input in a message is shown in the terminal's encoding, and short.
+// A piece of the input in a message is shown in the terminal's encoding, and short; its place
+// counts the input's characters as given, so that UTF-8, GBK and a byte-order mark agree.
 TEST_F(Strcrypt, AMessageQuotesTheInputInTheTerminalsEncodingAndShort) {
   const std::string line = "到文本 (解密数据 ({7,135,204,61,168},k,中 ))";
   const std::string gbk_line =
       "\xB5\xBD\xCE\xC4\xB1\xBE (\xBD\xE2\xC3\xDC\xCA\xFD\xBE\xDD ({7,135,204,61,168},k,"
       "\xD6\xD0 ))";
+  const std::string bom = "\xEF\xBB\xBF";
   struct Case {
     std::vector<std::string> arguments;
     std::string stdin_bytes;
     std::string message;
   };
   const Case cases[] = {
-      {{"decrypt"}, line, "the algorithm number \"中\" is not a number at byte 40"},
+      {{"decrypt"}, line, "the algorithm number \"中\" is not a number at character 33"},
+      {{"decrypt"}, bom + line, "the algorithm number \"中\" is not a number at character 33"},
       {{"decrypt", "--encoding", "gbk"},
        gbk_line,
-       "the algorithm number \"\xD6\xD0\" is not a number at byte 40"},
+       "the algorithm number \"\xD6\xD0\" is not a number at character 33"},
+      {{"decrypt"}, "  \n{1,中}", "entry 2 is not a number at character 7"},
+      {{"decrypt"}, bom + "  \n{1,中}", "entry 2 is not a number at character 7"},
+      {{"decrypt"},
+       "  " + line + "\n{1}",
+       "the input holds more than one list or code line: another starts at character 40 (decrypt "
+       "one at a time, or use --each-line for one result a line)"},
       {{"decrypt"},
        "{" + std::string(10 << 20, '9') + "}",
-       "entry 1 (" + std::string(40, '9') + "…) is above 255 at byte 2"},
+       "entry 1 (" + std::string(40, '9') + "…) is above 255 at character 2"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Run(c.arguments, c.stdin_bytes);

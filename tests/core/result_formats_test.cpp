@@ -133,14 +133,14 @@ TEST(ParseByteList, AcceptsBlanksAndLineBreaksBetweenEntries) {
 
 TEST(ParseByteList, SaysWhatIsWrongAndWhere) {
   const std::pair<const char*, const char*> cases[] = {
-      {"{1,256}", "entry 2 (256) is above 255 at byte 4"},
-      {"{1,99999999999999999999}", "entry 2 (99999999999999999999) is above 255 at byte 4"},
-      {"12,3}", "a byte list must start with '{' at byte 1"},
-      {"{1,,2}", "entry 2 is not a number at byte 4"},
-      {"{1 2}", "expected ',' or '}' after entry 1 at byte 4"},
+      {"{1,256}", "entry 2 (256) is above 255 at character 4"},
+      {"{1,99999999999999999999}", "entry 2 (99999999999999999999) is above 255 at character 4"},
+      {"12,3}", "a byte list must start with '{' at character 1"},
+      {"{1,,2}", "entry 2 is not a number at character 4"},
+      {"{1 2}", "expected ',' or '}' after entry 1 at character 4"},
       {"{1,2", "expected ',' or '}' after entry 2 at the end of the input"},
-      {"{1}x", "unexpected text after the byte list at byte 4"},
-      {"{-1}", "entry 1 is not a number at byte 2"},
+      {"{1}x", "unexpected text after the byte list at character 4"},
+      {"{-1}", "entry 1 is not a number at character 2"},
   };
   for (const auto& [input, message] : cases) {
     const ParseOutcome parsed = ParseByteList(input);

@@ -85,12 +85,12 @@ TEST(ResultReader, PiecesCutAnywhereReadAsTheWholeText) {
 // in blanks ends where they start.
 TEST(ResultReader, SaysWhereACodeLineIsWrong) {
   const std::pair<std::string, std::string> cases[] = {
-      {"  " + kHead + "{1,x},p,1 ))", "entry 2 is not a number at byte 22"},
-      {kHead + "{1} ,p,1 ))", "expected ',' after the byte list at byte 22"},
+      {"  " + kHead + "{1,x},p,1 ))", "entry 2 is not a number at character 17"},
+      {kHead + "{1} ,p,1 ))", "expected ',' after the byte list at character 15"},
       {kHead + "{1}  \n", "expected ',' after the byte list at the end of the input"},
       {kHead + "{1,2   \n", "expected ',' or '}' after entry 2 at the end of the input"},
       {kHead, "a byte list must start with '{' at the end of the input"},
-      {kHead + "[1]", "a byte list must start with '{' at byte 19"},
+      {kHead + "[1]", "a byte list must start with '{' at character 12"},
       {"{1}", "not a code line printed by encryption"},
       {"", "not a code line printed by encryption"},
   };
@@ -109,10 +109,11 @@ TEST(ResultReader, AMessageQuotesAShortPieceOfTheInput) {
   for (int i = 0; i < 50; ++i) zhong_50 += "\xD6\xD0";  // 中
   const std::pair<std::string, std::string> cases[] = {
       {"{" + std::string(10 << 20, '9') + "}",
-       "entry 1 (" + std::string(40, '9') + ellipsis + ") is above 255 at byte 2"},
-      {kHead + "{1},p,\xD6\xD0 ))", "the algorithm number \"\xD6\xD0\" is not a number at byte 25"},
+       "entry 1 (" + std::string(40, '9') + ellipsis + ") is above 255 at character 2"},
+      {kHead + "{1},p,\xD6\xD0 ))",
+       "the algorithm number \"\xD6\xD0\" is not a number at character 18"},
       {kHead + "{1},p," + zhong_50 + " ))", "the algorithm number \"" + zhong_50.substr(0, 80) +
-                                                ellipsis + "\" is not a number at byte 25"},
+                                                ellipsis + "\" is not a number at character 18"},
   };
   for (const auto& [text, message] : cases) {
     const ParseOutcome parsed = ReadInPieces(ResultForm::kEither, text, 65536);
@@ -122,15 +123,21 @@ TEST(ResultReader, AMessageQuotesAShortPieceOfTheInput) {
 }
 
 // A second list or code line after the first is named as such, not read as part of the first
-// line's password (which made a wrong password of it); a password with a line break stays one.
+// line's password (which made a wrong password of it), whether a line break, blanks or nothing
+// joins them; a password with a line break stays one. Places count characters from the start.
 TEST(ResultReader, TellsASecondListOrCodeLine) {
   const std::string line = kHead + "{1},p,1 ))";
   const std::pair<std::string, std::string> several[] = {
-      {"{1,2}\n{3}", " at byte 7"},
-      {"{1,2}{3}", " at byte 6"},
-      {line + "\n" + line + "\n", " at byte 30"},
-      {line + " \r\n  {2}", " at byte 34"},
-      {"  " + line + "\n" + std::string(kDecryptCodeLineHead) + "{2},p,1 ))", " at byte 30"},
+      {"{1,2}\n{3}", " at character 7"},
+      {"{1,2}{3}", " at character 6"},
+      {line + "\n" + line + "\n", " at character 23"},
+      {line + " \r\n  {2}", " at character 27"},
+      {"  " + line + "\n" + std::string(kDecryptCodeLineHead) + "{2},p,1 ))", " at character 25"},
+      // Joined on one line, with blanks or none.
+      {line + line, " at character 22"},
+      {line + " \t" + line, " at character 24"},
+      {line + "{3}", " at character 22"},
+      {line + std::string(kDecryptCodeLineHead) + "{2},p,1 ))", " at character 22"},
   };
   for (const auto& [text, where] : several) {
     const ParseOutcome parsed = ReadInPieces(ResultForm::kEither, text, 5);

@@ -323,7 +323,7 @@ class PageTest(unittest.TestCase):
         self.page.evaluate("document.querySelector('details.pasted').open = true")
         cannot = "未能解密粘贴的内容："
         for pasted, chinese in (
-                ("{1,2,300}", cannot + "第 3 项（300）大于 255（第 6 字节）"),
+                ("{1,2,300}", cannot + "第 3 项（300）大于 255（第 6 个字符）"),
                 ("not a list", cannot + "既不是字节集（如 {12,0,255}），也不是加密得到的代码行"),
                 (DECRYPT_HEAD + "{1},pw,1 ))",
                  cannot + "这是解密得到的代码行：它加密其中的字节集，没有可解密的内容"),
