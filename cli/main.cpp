@@ -45,9 +45,13 @@ int main(int argc, char** argv) {
   StandardDescriptor(STDERR_FILENO);
 
   const std::vector<std::string> arguments(argv, argv + argc);
+  const std::string encoding = LocaleEncoding();
   const strcrypt::cli::Environment environment{
-      [](const char* name) { return std::getenv(name); }, LocaleEncoding(),
-      strcrypt::cli::AskPasswordOnTerminal, strcrypt::cli::IsTerminal(out_fd)};
+      [](const char* name) { return std::getenv(name); }, encoding,
+      [&encoding](const std::string& prompt) {
+        return strcrypt::cli::AskPasswordOnTerminal(prompt, encoding);
+      },
+      strcrypt::cli::IsTerminal(out_fd)};
   strcrypt::cli::FdInputBuffer in_buffer(in_fd);
   strcrypt::cli::FdOutputBuffer out_buffer(out_fd);
   std::istream in(&in_buffer);

@@ -137,7 +137,8 @@ int main() {
   environment.terminal_encoding = kTerminalEncoding;
   // Typed on the console in UTF-16: taken in the command's encoding, as the arguments are.
   environment.ask_password = [&](const std::string& prompt) -> std::optional<std::string> {
-    const std::optional<std::string> typed = strcrypt::cli::AskPasswordOnTerminal(prompt);
+    const std::optional<std::string> typed =
+        strcrypt::cli::AskPasswordOnTerminal(prompt, kTerminalEncoding);
     if (!typed) return std::nullopt;
     return InEncoding(strcrypt::Utf16FromUtf8(*typed), encoding, "the password");
   };

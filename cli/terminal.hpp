@@ -12,7 +12,10 @@ namespace strcrypt::cli {
 // when the process has no terminal. Throws std::system_error when the terminal cannot be read,
 // and with EndOfInputAtThePrompt() when its input ends before the line does (Ctrl+D on Linux,
 // Ctrl+Z on Windows): that is no answer, and must not pass for the empty password.
-std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt);
+// On Linux the keys edit the line as the terminal's own line editing would, a character of
+// its `encoding` (the locale's) at a time; the Windows console edits the line itself.
+std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt,
+                                                 const std::string& encoding);
 
 // The error of a prompt whose input ended before its line did.
 inline std::error_code EndOfInputAtThePrompt() {

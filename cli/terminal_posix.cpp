@@ -13,8 +13,10 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "cli/terminal.hpp"
+#include "codec/encoded_characters.hpp"
 
 namespace strcrypt::cli {
 namespace {
@@ -153,19 +155,22 @@ void WriteAll(int fd, std::string_view bytes) {
 
 // Echo off for its lifetime, and the line read key by key (non-canonical): the terminal's own
 // line editing keeps at most 4,095 characters of a line and drops the rest without a word, so
-// that a long pasted password would become another key. The keys that edit a line are
-// applied by ReadLine instead. Switched before the prompt shows: that flushes what was typed
-// so far, and must not take away what is typed after the prompt. Not while the signals are
-// held: a process in the background is stopped here (SIGTTOU) rather than take the terminal
-// from the shell.
+// that a long pasted password would become another key. The keys that edit a line, and those
+// that send a signal, are applied by ReadLine instead: only so can the literal-next key take
+// Ctrl+C as a character. Switched before the prompt shows, with TCSAFLUSH: what was typed
+// ahead of the prompt is thrown away on purpose, as sudo does, so that keys meant for
+// something else never become a password; what is typed after the prompt is kept. Not while
+// the signals are held: a process in the background is stopped here (SIGTTOU) rather than
+// take the terminal from the shell.
 class QuietKeys {
  public:
-  QuietKeys(int terminal, const termios& mode) : terminal_(terminal), mode_(mode) {
+  // `when` is TCSANOW where the keys typed so far belong to this prompt.
+  QuietKeys(int terminal, const termios& mode, int when) : terminal_(terminal), mode_(mode) {
     termios quiet = mode;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON);
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG);
     quiet.c_cc[VMIN] = 1;
     quiet.c_cc[VTIME] = 0;
-    tcsetattr(terminal_, TCSAFLUSH, &quiet);
+    tcsetattr(terminal_, when, &quiet);
   }
   QuietKeys(const QuietKeys&) = delete;
   QuietKeys& operator=(const QuietKeys&) = delete;
@@ -191,26 +196,52 @@ bool IsKey(const termios& mode, int which, char c) {
   return mode.c_cc[which] != _POSIX_VDISABLE && static_cast<cc_t>(c) == mode.c_cc[which];
 }
 
-// Removes the line's last character, as the terminal's erase key does: a whole UTF-8 character
-// where the terminal says its input is UTF-8.
-void EraseCharacter(const termios& mode, std::string& line) {
-  const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-  if ((mode.c_iflag & IUTF8) != 0) {
-    while (!line.empty() && continuation(line.back())) line.pop_back();
-  }
-  if (!line.empty()) line.pop_back();
+// Removes the line's last character, a whole one in the terminal's `encoding` (two bytes of
+// GBK, up to four of UTF-8).
+void EraseCharacter(std::string& line, std::string_view encoding) {
+  if (!line.empty()) line.resize(line.size() - LastCharacterSize(line, encoding));
 }
 
-void EraseWord(std::string& line) {
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-  while (!line.empty() && line.back() != ' ' && line.back() != '\t') line.pop_back();
+// Whether the word-erase key takes `character` as part of a word: letters, digits and '_', as
+// Linux's terminal has it, and every character beyond ASCII (Chinese among them).
+bool IsWordCharacter(const EncodedCharacter& character) {
+  const char32_t code_point = character.code_point.value_or(0x80);
+  return code_point >= 0x80 || code_point == '_' || (code_point >= '0' && code_point <= '9') ||
+         ((code_point | 0x20U) >= 'a' && (code_point | 0x20U) <= 'z');
+}
+
+// Removes the line's last word as Linux's terminal does: what ends the line that is no word
+// (blanks, punctuation), then the word before it, so that "ab foo.bar" keeps "ab foo.".
+void EraseWord(std::string& line, std::string_view encoding) {
+  std::vector<std::size_t> starts;
+  std::vector<bool> in_word;
+  for (std::size_t at = 0; at < line.size();) {
+    const EncodedCharacter character = FirstCharacter(std::string_view(line).substr(at), encoding);
+    starts.push_back(at);
+    in_word.push_back(IsWordCharacter(character));
+    at += character.size;
+  }
+  std::size_t end = starts.size();
+  while (end > 0 && !in_word[end - 1]) --end;
+  while (end > 0 && in_word[end - 1]) --end;
+  line.resize(end < starts.size() ? starts[end] : line.size());
+}
+
+// The signal a key sends, as the terminal would send it with its signals on: to the
+// foreground process group, every process of a pipeline.
+void SendSignalOfKey(int terminal, int signal_number) {
+  const pid_t group = tcgetpgrp(terminal);
+  if (group <= 0 || kill(-group, signal_number) != 0) raise(signal_number);
 }
 
 // One line from the terminal, while the noted signals are held, with the editing keys of
-// `mode` (the terminal's own): erase, word erase, kill and literal next. The end-of-input key
-// ends the answer wherever it is typed: half a line is no answer either.
-Answer ReadLine(int terminal, const termios& mode, const SignalsHeld& held) {
+// `mode` (the terminal's own): erase, word erase, kill and literal next, which takes the next
+// key as it is, the keys of the signals included. The end-of-input key ends the answer
+// wherever it is typed: half a line is no answer either. The answer starts as `typed`.
+Answer ReadLine(int terminal, const termios& mode, const SignalsHeld& held,
+                std::string_view encoding, std::string typed) {
   Answer answer;
+  answer.line = std::move(typed);
   bool literal = false;
   for (;;) {
     if (g_noted_signal != 0) return answer;
@@ -238,12 +269,18 @@ Answer ReadLine(int terminal, const termios& mode, const SignalsHeld& held) {
     } else if (IsKey(mode, VEOF, c)) {
       answer.ending = Ending::kEndOfInput;
       return answer;
+    } else if ((mode.c_lflag & ISIG) != 0 && IsKey(mode, VINTR, c)) {
+      SendSignalOfKey(terminal, SIGINT);
+    } else if ((mode.c_lflag & ISIG) != 0 && IsKey(mode, VQUIT, c)) {
+      SendSignalOfKey(terminal, SIGQUIT);
+    } else if ((mode.c_lflag & ISIG) != 0 && IsKey(mode, VSUSP, c)) {
+      SendSignalOfKey(terminal, SIGTSTP);
     } else if (IsKey(mode, VERASE, c)) {
-      EraseCharacter(mode, answer.line);
+      EraseCharacter(answer.line, encoding);
     } else if (IsKey(mode, VKILL, c)) {
       answer.line.clear();
     } else if (IsKey(mode, VWERASE, c)) {
-      EraseWord(answer.line);
+      EraseWord(answer.line, encoding);
     } else if (IsKey(mode, VLNEXT, c)) {
       literal = true;
     } else {
@@ -254,30 +291,41 @@ Answer ReadLine(int terminal, const termios& mode, const SignalsHeld& held) {
 
 // The prompt and its answer, with the terminal to itself and its echo off. A signal that came
 // meanwhile is left in g_noted_signal, to act on once the terminal has its mode back.
-Answer AskOnce(int terminal, const std::string& prompt) {
+// A prompt shown again after a continue keeps `typed` and the keys not read yet.
+Answer AskOnce(int terminal, const std::string& prompt, std::string_view encoding,
+               std::optional<std::string> typed) {
   const TerminalLock lock(terminal);
   termios mode{};
   if (tcgetattr(terminal, &mode) != 0) throw std::system_error(errno, std::generic_category());
   const SignalsNoted noted;
-  const QuietKeys quiet(terminal, mode);
+  const QuietKeys quiet(terminal, mode, typed ? TCSANOW : TCSAFLUSH);
   const SignalsHeld held;
-  if (g_noted_signal != 0) return {};
+  if (g_noted_signal != 0) return {Ending::kSignal, typed.value_or("")};
   WriteAll(terminal, prompt);
-  return ReadLine(terminal, mode, held);
+  return ReadLine(terminal, mode, held, encoding, typed.value_or(""));
 }
 
 }  // namespace
 
-std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
+std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt,
+                                                 const std::string& encoding) {
   const Descriptor terminal(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (terminal.get() < 0 || !isatty(terminal.get())) return std::nullopt;
+  std::optional<std::string> typed;
   for (;;) {
-    const Answer answer = AskOnce(terminal.get(), prompt);
+    Answer answer = AskOnce(terminal.get(), prompt, encoding, std::move(typed));
+    typed.reset();
     const int signal_number = g_noted_signal;
     // With the terminal the user's again, the signal does what it would have done: an ending
-    // one ends the process; a stop returns here once continued, and the prompt starts afresh.
+    // one ends the process; a stop returns here once continued, and the prompt starts afresh,
+    // as the terminal's own line is flushed by a stop. A continue that came with no stop of
+    // ours (someone else's SIGSTOP, or a stray one) shows the prompt again and keeps what was
+    // typed, read or not.
     if (signal_number != 0 && signal_number != SIGCONT) raise(signal_number);
-    if (answer.ending == Ending::kSignal) continue;
+    if (answer.ending == Ending::kSignal) {
+      if (signal_number == SIGCONT) typed = std::move(answer.line);
+      continue;
+    }
     // The line feed the user typed was not echoed either.
     WriteAll(terminal.get(), "\n");
     if (answer.ending == Ending::kEndOfInput) throw std::system_error(EndOfInputAtThePrompt());

@@ -49,7 +49,8 @@ BOOL WINAPI RestoreEcho(DWORD /*event*/) {
 
 }  // namespace
 
-std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt) {
+std::optional<std::string> AskPasswordOnTerminal(const std::string& prompt,
+                                                 const std::string& /*encoding*/) {
   // The console itself, even when standard input and output are redirected.
   const Handle input(OpenConsole(L"CONIN$"));
   const Handle output(OpenConsole(L"CONOUT$"));

@@ -146,7 +146,7 @@ TEST(StrcryptBinary, InputsTooLargeForTheFormatAreRefusedUnread) {
 class TerminalSession {
  public:
   TerminalSession(const std::vector<std::string>& command, const std::string& input = "",
-                  const std::string& output = "") {
+                  const std::string& output = "", const std::string& locale = "C.UTF-8") {
     child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
     if (child_ == 0) {
       // A UTF-8 terminal, as terminal emulators set it up in a UTF-8 locale: erasing takes
@@ -158,7 +158,7 @@ class TerminalSession {
       if (!input.empty()) dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
       if (!output.empty())
         dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-      setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("LC_ALL", locale.c_str(), 1);
       setenv("PS1", kShellPrompt, 1);
       unsetenv("STRCRYPT_PASSWORD");
       std::vector<char*> argv;
@@ -468,10 +468,11 @@ std::string ListWithPasswordFile(const std::string& password) {
   return Shell(kStrcrypt + " encrypt -f list --password-file " + file.path() + " hello").out;
 }
 
-// What `encrypt -f list hello` prints with `keys` and Enter typed at its prompt.
-std::string ListWithKeysTyped(const std::string& keys) {
+// What `encrypt -f list hello` prints with `keys` and Enter typed at its prompt, in `locale`.
+std::string ListWithKeysTyped(const std::string& keys, const std::string& locale = "C.UTF-8") {
   const TempFile output("output");
-  TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}), "", output.path());
+  TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}), "", output.path(),
+                          locale);
   EXPECT_TRUE(session.Shows(kPrompt)) << session.shown();
   session.Type(keys + "\n");
   const int status = session.Finish();
@@ -492,9 +493,15 @@ TEST(StrcryptOnATerminal, ALongPasswordIsUsedWhole) {
 }
 
 // Read key by key, the answer still takes the terminal's editing keys as a line would:
-// erase (a whole UTF-8 character), kill, word erase and literal next.
+// erase (a whole UTF-8 character), kill, word erase (as Linux's terminal ends a word) and
+// literal next, which takes even Ctrl+C as a character.
 TEST(StrcryptOnATerminal, TheEditingKeysWorkAtThePrompt) {
   const std::pair<std::string, std::string> cases[] = {
+      {"ab foo.bar\x17", "ab foo."},
+      {"ab foo. \x17", "ab "},
+      {"a.密码\x17", "a."},
+      {"x\x16\x03y", "x\x03y"},
+      {"x\x16\x1a\x16\x15y", "x\x1a\x15y"},
       {"12x\x7f"
        "3",
        "123"},
@@ -512,6 +519,36 @@ TEST(StrcryptOnATerminal, TheEditingKeysWorkAtThePrompt) {
   for (const auto& [keys, password] : cases) {
     EXPECT_EQ(ListWithKeysTyped(keys), ListWithPasswordFile(password)) << keys;
   }
+}
+
+// In a GBK locale the erase key takes back a whole GBK character, not half of one.
+TEST(StrcryptOnATerminal, TheEraseKeyTakesAWholeCharacterOfTheLocalesEncoding) {
+  const std::string mi = "\xC3\xDC";  // 密 in GBK
+  EXPECT_EQ(ListWithKeysTyped("12" + mi +
+                                  "\x7f"
+                                  "3",
+                              "zh_CN.GBK"),
+            ListWithPasswordFile("123"));
+  EXPECT_EQ(ListWithKeysTyped("12 " + mi + mi +
+                                  "\x17"
+                                  "3",
+                              "zh_CN.GBK"),
+            ListWithPasswordFile("12 3"));
+}
+
+// A continue signal with no stop of the prompt's own (someone's SIGSTOP and SIGCONT, or a stray
+// SIGCONT) shows the prompt again and keeps what was already typed, read by then or not.
+TEST(StrcryptOnATerminal, AStrayContinueKeepsWhatWasTyped) {
+  const TempFile output("output");
+  TerminalSession session(StrcryptCommand({"encrypt", "-f", "list", "hello"}), "", output.path());
+  ASSERT_TRUE(session.Shows(kPrompt)) << session.shown();
+  session.Type("12");
+  kill(session.pid(), SIGCONT);
+  ASSERT_TRUE(session.Shows(kPrompt, 2)) << session.shown();
+  session.Type("3\n");
+  const int status = session.Finish();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << session.shown();
+  EXPECT_EQ(ReadFile(output.path()), ListWithPasswordFile("123"));
 }
 
 }  // namespace

@@ -199,6 +199,16 @@ TEST_F(Strcrypt, ReportsFailuresWithTheirExitStatus) {
        kUsageError,
        "strcrypt: the input holds more than one list or code line: another starts at character 37 "
        "(decrypt one at a time, or use --each-line for one result a line)\n"},
+      // Joined on one line, the first line's password would swallow the second.
+      {{"decrypt", "到文本 (解密数据 ({1,2},k1,2 ))到文本 (解密数据 ({3},k2,2 ))"},
+       "",
+       kUsageError,
+       "strcrypt: the input holds more than one list or code line: another starts at character "
+       "25 "},
+      {{"decrypt", "到文本 (解密数据 ({1,2},k1,2 )) 到文本 (解密数据 ({3},k2,2 ))"},
+       "",
+       kUsageError,
+       "another starts at character 26 "},
       {{}, "", kUsageError, "subcommand"},
   };
   for (const Case& c : cases) {
