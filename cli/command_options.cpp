@@ -11,7 +11,8 @@ void AddCommonOptions(CLI::App& command, Options& options) {
                      "the password (visible to other users in the process list; prefer "
                      "--password-file, STRCRYPT_PASSWORD or the prompt)");
   command.add_option("--password-file", options.password_file,
-                     "read the password from FILE, without one trailing newline");
+                     "read the password from FILE, without one line break at its end (LF, CR LF or "
+                     "a lone CR)");
   command
       .add_option("-f,--format", options.format,
                   "all (default): text, list and code line, one per line, control bytes "
