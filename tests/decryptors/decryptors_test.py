@@ -123,8 +123,9 @@ def c_bytes(data):
 
 
 # Calls a user can write, each with the GBK bytes it gives (None for NULL): arguments outside
-# the decryptor's preconditions give NULL, and so does a frame whose header, read as a signed
-# count, sits at the top of 32 bits, where a sum on a 32-bit long would overflow.
+# the decryptor's preconditions give NULL, and so do frames whose header is no length the frame
+# can hold: one at the top of a signed 32-bit count, where a sum on a 32-bit long would
+# overflow, and one that is negative. The frame that holds "abcd" shows the key is strcrypt's.
 C_ARGUMENT_CALLS = [
     ('strcrypt_decrypt(NULL, 0, "k", 2)', b''),
     ('strcrypt_decrypt(NULL, 1, "k", 2)', None),
