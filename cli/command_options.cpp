@@ -16,8 +16,9 @@ void AddCommonOptions(CLI::App& command, Options& options) {
   command
       .add_option("-f,--format", options.format,
                   "all (default): text, list and code line, one per line, control bytes "
-                  "escaped; text; list; code; raw bytes; c, python or javascript: a call of "
-                  "that language's decryptor (strcrypt decryptor LANGUAGE), for encrypt")
+                  "escaped; text; list; code; raw bytes; c, python or javascript: a line that "
+                  "calls that language's decryptor (strcrypt decryptor LANGUAGE), for encrypt; "
+                  "in C a result over 4095 bytes declares an array of its bytes first")
       ->check(CLI::IsMember({"all", "text", "list", "code", "raw", "c", "python", "javascript"}));
   command.add_option("--encoding", options.encoding,
                      "encoding of input and output (default: the locale's); gbk passes bytes "

@@ -25,6 +25,7 @@ struct Options {
   bool crlf = false;
   bool each_line = false;
   bool force = false;
+  bool module = false;  // decryptor javascript --module: the ES module
   bool password_given = false;
   bool password_file_given = false;
   bool operand_given = false;

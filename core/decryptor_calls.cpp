@@ -1,6 +1,7 @@
 #include "core/decryptor_calls.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,42 @@ void AppendCPassword(TextBuilder& out, std::string_view password) {
     }
   }
   out.Append('"');
+}
+
+// The longest string literal of bytes that C99 compilers must take, 4,095 characters (gcc and
+// clang -pedantic refuse a longer one): a result up to that size is one, each byte \xHH.
+constexpr std::size_t kLongestCStringLiteral = 4095;
+
+// The name of the array that holds a longer result's bytes in C, made from those bytes
+// (FNV-1a, 64 bits): the same result is always named alike, and the results of one file, such
+// as those --each-line prints, pasted into one scope, do not clash.
+std::string CArrayName(std::string_view bytes) {
+  std::uint64_t hash = 0xCBF29CE484222325U;
+  for (const char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 0x100000001B3U;
+  }
+  std::string name = "strcrypt_bytes_";
+  for (int shift = 60; shift >= 0; shift -= 4) name += kHexDigits[(hash >> shift) & 15U];
+  return name;
+}
+
+// The C call up to its password. A result that fits a string literal passes it cast to the
+// parameter's type, the form expressions already pasted have; a longer one is an array declared
+// first, on the same line, so that each result stays one line: a declaration is the one form
+// that C99 and C++11 compilers both take at any size (a compound literal is no C++, a string
+// literal is limited), and `static` keeps megabytes off the stack.
+void AppendCCallHead(TextBuilder& out, std::string_view result) {
+  if (result.size() <= kLongestCStringLiteral) {
+    out.Append("strcrypt_decrypt((const unsigned char *)");
+    AppendHexString(out, result);
+    out.Append(", ").Append(IntToText(static_cast<std::int32_t>(result.size())));
+    return;
+  }
+  const std::string name = CArrayName(result);
+  out.Append("static const unsigned char ").Append(name).Append("[] = ");
+  out.Append(FormatByteList(result));
+  out.Append("; strcrypt_decrypt(").Append(name).Append(", sizeof ").Append(name);
 }
 
 // The characters of a GBK text, none when its bytes are not all GBK characters.
@@ -130,12 +167,11 @@ Text FormatDecryptorCall(DecryptorLanguage language, std::string_view result, co
   TextBuilder out;
   // The bytes at four characters each (the longest, "\\xHH" or "255,"), the password at six
   // ("\\uXXXX" for a character of two bytes), and the words around them.
-  out.Reserve(result.size() * 4 + key.size() * 6 + 128);
+  out.Reserve(result.size() * 4 + key.size() * 6 + 256);
   switch (language) {
     case DecryptorLanguage::kC:
-      out.Append("strcrypt_decrypt((const unsigned char *)");
-      AppendHexString(out, result);
-      out.Append(", ").Append(IntToText(static_cast<std::int32_t>(result.size()))).Append(", ");
+      AppendCCallHead(out, result);
+      out.Append(", ");
       AppendCPassword(out, key);
       break;
     case DecryptorLanguage::kPython: {

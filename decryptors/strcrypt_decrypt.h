@@ -7,10 +7,18 @@
  *   ...
  *   free(text);
  *
- * data, size: the encrypted bytes. password: the text's password as GBK bytes, zero-terminated.
- * algorithm: 2 for RC4, anything else for DES. Gives the text as GBK bytes, up to the first
- * zero byte the decryption gives, in a zero-terminated buffer from malloc that the caller frees;
- * NULL when DES decryption fails (a wrong password or algorithm) or memory runs out.
+ * A result of more than 4,095 bytes would make a longer string literal than C99 compilers have
+ * to take, so its bytes come as an array, declared before the call that reads them:
+ *
+ *   static const unsigned char strcrypt_bytes_5f2c...[] = {58,190,...};
+ *   char *text = strcrypt_decrypt(strcrypt_bytes_5f2c..., sizeof strcrypt_bytes_5f2c..., "123", 1);
+ *
+ * data, size: the encrypted bytes (data may be NULL when size is 0). password: the text's
+ * password as GBK bytes, zero-terminated. algorithm: 2 for RC4, anything else for DES. Gives the
+ * text as GBK bytes, up to the first zero byte the decryption gives, in a zero-terminated buffer
+ * from malloc that the caller frees. Gives NULL when DES decryption fails (a wrong password or
+ * algorithm) or memory runs out, and for arguments outside those above: a NULL password, NULL
+ * data with a size, or a size of SIZE_MAX, which leaves no room for the terminating zero.
  */
 #ifndef STRCRYPT_DECRYPT_H
 #define STRCRYPT_DECRYPT_H
@@ -19,6 +27,16 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+
+/* A cast and a null pointer that C++ builds warning of old-style casts and of 0 as a pointer
+   take, and that C reads as its own. */
+#ifdef __cplusplus
+#define STRCRYPT_CAST(type, value) static_cast<type>(value)
+#define STRCRYPT_NULL nullptr
+#else
+#define STRCRYPT_CAST(type, value) ((type)(value))
+#define STRCRYPT_NULL NULL
+#endif
 
 /* Tables of the Data Encryption Standard, FIPS PUB 46-3; bit 1 is the most significant. */
 static const unsigned char strcrypt_ip[64] = {
@@ -88,7 +106,9 @@ static inline uint64_t strcrypt_permute(uint64_t value, unsigned width, const un
                                         unsigned count) {
   uint64_t out = 0;
   unsigned k;
-  for (k = 0; k < count; ++k) out = (out << 1) | ((value >> (width - table[k])) & 1u);
+  for (k = 0; k < count; ++k) {
+    out = (out << 1) | ((value >> (width - STRCRYPT_CAST(unsigned, table[k]))) & 1u);
+  }
   return out;
 }
 
@@ -98,11 +118,13 @@ static inline void strcrypt_round_keys(const char *password, uint64_t keys[16]) 
   uint64_t bits = 0, c, d;
   size_t k;
   unsigned round, bit;
-  for (k = 0; password[k] != '\0'; ++k) key[k % 8] ^= (unsigned char)password[k];
+  for (k = 0; password[k] != '\0'; ++k) key[k % 8] ^= STRCRYPT_CAST(unsigned char, password[k]);
   /* Key bit 8k+1 is bit 0x01 of key byte k, not 0x80 as in the standard: the cipher's one
      departure from it, which the encrypted bytes depend on. */
   for (k = 0; k < 8; ++k) {
-    for (bit = 0; bit < 8; ++bit) bits = (bits << 1) | ((key[k] >> bit) & 1u);
+    for (bit = 0; bit < 8; ++bit) {
+      bits = (bits << 1) | ((STRCRYPT_CAST(unsigned, key[k]) >> bit) & 1u);
+    }
   }
   bits = strcrypt_permute(bits, 64, strcrypt_pc1, 56);
   c = bits >> 28;
@@ -126,7 +148,7 @@ static inline void strcrypt_decipher_block(unsigned char block[8], const uint64_
     uint64_t expanded = strcrypt_permute(right, 32, strcrypt_e, 48) ^ keys[round];
     uint64_t sboxes = 0, next;
     for (box = 0; box < 8; ++box) {
-      unsigned six = (unsigned)(expanded >> (42 - 6 * box)) & 63u;
+      unsigned six = STRCRYPT_CAST(unsigned, expanded >> (42 - 6 * box)) & 63u;
       unsigned row = ((six >> 4) & 2u) | (six & 1u), column = (six >> 1) & 15u;
       sboxes = (sboxes << 4) | strcrypt_s[box][row * 16 + column];
     }
@@ -135,64 +157,78 @@ static inline void strcrypt_decipher_block(unsigned char block[8], const uint64_
     right = next;
   }
   value = strcrypt_permute((right << 32) | left, 64, strcrypt_fp, 64);
-  for (k = 0; k < 8; ++k) block[k] = (unsigned char)(value >> (56 - 8 * k));
+  for (k = 0; k < 8; ++k) block[k] = STRCRYPT_CAST(unsigned char, value >> (56 - 8 * k));
 }
 
-/* Deciphers the DES frame in place and gives the length of the data it holds (behind its
-   4-byte little-endian header), or -1 when the frame is not one encryption can have written. */
-static inline long strcrypt_des_decrypt(unsigned char *frame, size_t size, const char *password) {
+/* Deciphers the DES frame in place and gives 1, with the length of the data it holds (behind
+   its 4-byte little-endian header) in *length; 0 when the frame is not one encryption can have
+   written. Unsigned throughout, so that no sum overflows whatever the width of long or size_t;
+   a header that reads as a negative 32-bit count is refused, as strcrypt refuses it. */
+static inline int strcrypt_des_decrypt(unsigned char *frame, size_t size, const char *password,
+                                       size_t *length) {
   uint64_t keys[16];
+  uint32_t held;
   size_t at;
-  long length;
-  if (size % 8 != 0) return -1;
+  if (size < 8 || size % 8 != 0) return 0;
   strcrypt_round_keys(password, keys);
   for (at = 0; at < size; at += 8) strcrypt_decipher_block(frame + at, keys);
-  length = (long)(int32_t)((uint32_t)frame[0] | (uint32_t)frame[1] << 8 |
-                           (uint32_t)frame[2] << 16 | (uint32_t)frame[3] << 24);
-  if (length < 1 || (size_t)(length + 11) / 8 * 8 != size) return -1;
-  return length;
+  held = STRCRYPT_CAST(uint32_t, frame[0]) | STRCRYPT_CAST(uint32_t, frame[1]) << 8 |
+         STRCRYPT_CAST(uint32_t, frame[2]) << 16 | STRCRYPT_CAST(uint32_t, frame[3]) << 24;
+  /* The header, the data, then fewer than 8 bytes of zero padding up to the frame's end. */
+  if (held < 1 || held > 0x7FFFFFFFu || held > size - 4 || size - 4 - held >= 8) return 0;
+  *length = held;
+  return 1;
 }
 
 static inline void strcrypt_rc4(unsigned char *data, size_t size, const char *password) {
   unsigned char s[256], swap;
   size_t length = strlen(password), at;
   unsigned i = 0, j = 0, x;
-  for (x = 0; x < 256; ++x) s[x] = (unsigned char)x;
+  for (x = 0; x < 256; ++x) s[x] = STRCRYPT_CAST(unsigned char, x);
   if (length > 0) { /* the empty password leaves the permutation as it is */
     for (x = 0; x < 256; ++x) {
-      j = (j + s[x] + (unsigned char)password[x % length]) & 255u;
-      swap = s[x], s[x] = s[j], s[j] = swap;
+      j = (j + s[x] + STRCRYPT_CAST(unsigned char, password[x % length])) & 255u;
+      swap = s[x];
+      s[x] = s[j];
+      s[j] = swap;
     }
   }
   j = 0;
   for (at = 0; at < size; ++at) {
     i = (i + 1) & 255u;
     j = (j + s[i]) & 255u;
-    swap = s[i], s[i] = s[j], s[j] = swap;
+    swap = s[i];
+    s[i] = s[j];
+    s[j] = swap;
     data[at] ^= s[(s[i] + s[j]) & 255u];
   }
 }
 
 static inline char *strcrypt_decrypt(const unsigned char *data, size_t size, const char *password,
                                      int algorithm) {
-  unsigned char *plain = (unsigned char *)malloc(size + 1);
+  void *buffer;
+  unsigned char *plain;
   size_t start = 0, length = size;
-  if (plain == NULL) return NULL;
+  if ((!data && size > 0) || !password || size == SIZE_MAX) return STRCRYPT_NULL;
+  buffer = malloc(size + 1);
+  if (!buffer) return STRCRYPT_NULL;
+  plain = STRCRYPT_CAST(unsigned char *, buffer);
   if (size > 0) memcpy(plain, data, size);
   if (size > 0 && algorithm == 2) {
     strcrypt_rc4(plain, size, password);
   } else if (size > 0) {
-    long held = strcrypt_des_decrypt(plain, size, password);
-    if (held < 0) {
-      free(plain);
-      return NULL;
+    if (!strcrypt_des_decrypt(plain, size, password, &length)) {
+      free(buffer);
+      return STRCRYPT_NULL;
     }
     start = 4;
-    length = (size_t)held;
   }
   memmove(plain, plain + start, length);
   plain[length] = '\0'; /* the text ends at its first zero byte, as the code line reads it */
-  return (char *)plain;
+  return STRCRYPT_CAST(char *, buffer);
 }
+
+#undef STRCRYPT_CAST
+#undef STRCRYPT_NULL
 
 #endif

@@ -1,13 +1,16 @@
 // Decrypts what `strcrypt encrypt` prints, in JavaScript (ES2017) with no dependency, in Node
-// and in a browser.
+// and in a browser: as a script or CommonJS module (strcrypt_decrypt.js) or as an ES module
+// (strcrypt_decrypt.mjs, made from this file at build time, its last line an export).
 //
 //   strcryptDecrypt(data, password, algorithm) -> string or null
 //
-// data: the encrypted bytes, a Uint8Array. password: the text's password, a string of ASCII
-// characters or a Uint8Array of its GBK bytes (`strcrypt encrypt -f javascript` writes the
-// bytes when the password is not ASCII: JavaScript has no GBK encoder to make them).
-// algorithm: 2 for RC4, anything else for DES. Gives the text, decoded with
-// TextDecoder('gbk'), or null when DES decryption fails (a wrong password or algorithm).
+// data: the encrypted bytes, a Uint8Array (a Node Buffer is one). password: the text's
+// password, a string of ASCII characters or a Uint8Array of its GBK bytes (`strcrypt encrypt
+// -f javascript` writes the bytes when the password is not ASCII: JavaScript has no GBK encoder
+// to make them). Any other data or password (an Array, an ArrayBuffer, a DataView, another typed
+// array, a number, null, undefined, an object) throws a TypeError, as does a string password
+// that is not ASCII. algorithm: 2 for RC4, anything else for DES. Gives the text, decoded from
+// GBK as strcrypt decodes it, or null when DES decryption fails (a wrong password or algorithm).
 'use strict';
 
 // Tables of the Data Encryption Standard, FIPS PUB 46-3; bit 1 is the most significant.
@@ -160,16 +163,57 @@ function strcryptRc4(data, password) {
   return out;
 }
 
-function strcryptDecrypt(data, password, algorithm) {
-  let key = password;
-  if (typeof password === 'string') {
-    key = Array.from(password, (character) => {
-      const code = character.charCodeAt(0);
-      if (code > 0x7f) throw new TypeError('strcryptDecrypt: pass a password that is not ASCII as a Uint8Array of its GBK bytes');
-      return code;
-    });
+// A typed array's kind, read from the engine's own record of it (undefined for anything else):
+// a Uint8Array from another realm (a frame, a worker) is one, and no other object can pass for
+// one by its prototype or a tag of its own.
+const strcryptTypedArrayKind = Object.getOwnPropertyDescriptor(
+  Object.getPrototypeOf(Uint8Array.prototype), Symbol.toStringTag).get;
+
+function strcryptIsBytes(value) {
+  return strcryptTypedArrayKind.call(value) === 'Uint8Array';
+}
+
+// The password's bytes: an ASCII string's character codes, or the GBK bytes given.
+function strcryptPasswordBytes(password) {
+  if (strcryptIsBytes(password)) return Array.from(password);
+  if (typeof password !== 'string') {
+    throw new TypeError('strcryptDecrypt: the password must be a string or a Uint8Array');
   }
-  key = Array.from(key);
+  return Array.from(password, (character) => {
+    const code = character.charCodeAt(0);
+    if (code > 0x7f) throw new TypeError('strcryptDecrypt: pass a password that is not ASCII as a Uint8Array of its GBK bytes');
+    return code;
+  });
+}
+
+// GBK as strcrypt decodes it: ASCII, the euro byte 0x80, a lead byte 0x81-0xFE with its trail
+// 0x40-0xFE (but 0x7F); any other byte is U+FFFD on its own and the next starts afresh.
+// TextDecoder is given whole characters only: decoders differ on the rest (Node's takes 0xFF
+// for U+F8F5, a browser's reads GB 18030's four-byte codes).
+function strcryptDecodeGbk(bytes) {
+  const decoder = new TextDecoder('gbk');
+  let text = '';
+  let start = 0;
+  let at = 0;
+  while (at < bytes.length) {
+    const byte = bytes[at];
+    const trail = bytes[at + 1];
+    if (byte <= 0x80) {
+      at += 1;
+    } else if (byte < 0xff && trail >= 0x40 && trail <= 0xfe && trail !== 0x7f) {
+      at += 2;
+    } else {
+      text += decoder.decode(bytes.subarray(start, at)) + '\ufffd';
+      at += 1;
+      start = at;
+    }
+  }
+  return text + decoder.decode(bytes.subarray(start));
+}
+
+function strcryptDecrypt(data, password, algorithm) {
+  if (!strcryptIsBytes(data)) throw new TypeError('strcryptDecrypt: the data must be a Uint8Array');
+  const key = strcryptPasswordBytes(password);
   let plain = new Uint8Array(0);
   if (data.length > 0 && algorithm === 2) {
     plain = strcryptRc4(data, key);
@@ -179,7 +223,7 @@ function strcryptDecrypt(data, password, algorithm) {
   }
   // The text ends at its first zero byte, as the code line's conversion to text reads it.
   const end = plain.indexOf(0);
-  return new TextDecoder('gbk').decode(end < 0 ? plain : plain.subarray(0, end));
+  return strcryptDecodeGbk(end < 0 ? plain : plain.subarray(0, end));
 }
 
 if (typeof module !== 'undefined' && module.exports) module.exports = { strcryptDecrypt };

@@ -2,9 +2,12 @@
 
     strcrypt_decrypt(data, password, algorithm) -> str or None
 
-data: the encrypted bytes; password: the text's password (a str, or its GBK bytes);
-algorithm: 2 for RC4, anything else for DES. Gives the text, decoded from GBK as code page
-936 decodes it, or None when DES decryption fails (a wrong password or algorithm).
+data: the encrypted bytes, a bytes-like object (bytes, bytearray, memoryview). password: the
+text's password, a str (encoded in GBK; a character GBK cannot hold raises UnicodeEncodeError)
+or its GBK bytes, bytes-like. Any other data or password (an int, None, a list, a str for the
+data) raises TypeError. algorithm: 2 for RC4, anything else for DES. Gives the text, decoded
+from GBK as code page 936 decodes it, or None when DES decryption fails (a wrong password or
+algorithm).
 """
 
 import codecs
@@ -213,10 +216,22 @@ codecs.register_error('strcrypt-cp936', lambda error: (
     else _cp936_encode_error(error)))
 
 
+def _bytes_of(value, name):
+    """The bytes of a bytes-like `value`; bytes(value) would also take an int (as that many
+    zero bytes) or a list of ints, which no expression passes."""
+    try:
+        return memoryview(value).tobytes()
+    except TypeError:
+        raise TypeError('strcrypt_decrypt: %s must be bytes-like%s, not %s' % (
+            name, ' or a str' if name == 'password' else '', type(value).__name__)) from None
+
+
 def strcrypt_decrypt(data, password, algorithm):
-    data = bytes(data)
+    data = _bytes_of(data, 'data')
     if isinstance(password, str):
         password = password.encode('gbk', 'strcrypt-cp936')
+    else:
+        password = _bytes_of(password, 'password')
     if not data:
         plain = b''
     elif algorithm == 2:

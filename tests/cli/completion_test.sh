@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shell completions against the program: bash's completes as expected, and both know every
-# option and every choice that `strcrypt encrypt --help` and `decrypt --help` list, so that a
-# new option cannot be forgotten in them.
+# option and every choice that `strcrypt encrypt --help`, `decrypt --help` and `decryptor --help`
+# list, so that a new option cannot be forgotten in them.
 # Usage: completion_test.sh STRCRYPT COMPLETION-DIRECTORY
 set -uo pipefail
 strcrypt=$1
@@ -37,6 +37,7 @@ expect "strcrypt " "--help --version decrypt decryptor encrypt"
 expect "strcrypt enc" "encrypt"
 expect "strcrypt encrypt -f " "all c code javascript list python raw text"
 expect "strcrypt decryptor " "c javascript python"
+expect "strcrypt decryptor javascript --m" "--module"
 expect "strcrypt encrypt --format = l" "list"
 expect "strcrypt decrypt -a des --input r" "raw"
 expect "strcrypt encrypt --k" "--keep-spaces"
@@ -44,7 +45,7 @@ expect "strcrypt decrypt --k" ""
 expect "strcrypt decrypt -p " ""
 
 # Every option and choice of the help, in both completions.
-for command in encrypt decrypt; do
+for command in encrypt decrypt decryptor; do
   help=$("$strcrypt" "$command" --help) || fail "$command --help"
   offered=" $(completions "strcrypt $command -") "
   while read -r option choices; do

@@ -142,5 +142,24 @@ TEST(Decryptor, PrintsEachLanguagesDecryptorAndRefusesOtherNames) {
   EXPECT_EQ(Strcrypt({"decryptor"}).status, kUsageError);
 }
 
+// The ES module is the script with an export in place of its hand-over to CommonJS; the other
+// languages have one form.
+TEST(Decryptor, PrintsTheJavaScriptDecryptorAsAnEsModuleOnlyForJavaScript) {
+  const Outcome script = Strcrypt({"decryptor", "javascript"});
+  const Outcome module = Strcrypt({"decryptor", "javascript", "--module"});
+  EXPECT_EQ(module.status, kSuccess);
+  const std::string_view commonjs =
+      "if (typeof module !== 'undefined' && module.exports) "
+      "module.exports = { strcryptDecrypt };\n";
+  ASSERT_TRUE(script.out.ends_with(commonjs));
+  EXPECT_EQ(module.out, script.out.substr(0, script.out.size() - commonjs.size()) +
+                            "export { strcryptDecrypt };\n");
+  for (const char* language : {"c", "python"}) {
+    const Outcome run = Strcrypt({"decryptor", language, "--module"});
+    EXPECT_EQ(run.status, kUsageError) << language;
+    EXPECT_NE(run.err.find("--module is for javascript"), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace strcrypt::cli

@@ -64,14 +64,14 @@ check_stripped() {  # the programs given carry no debug sections
 }
 
 # The decryptors beside the programs, byte for byte the ones strcrypt prints: their line ends
-# are the files' own, as the languages read them.
+# are the files' own, as the languages read them. The ES module is the one the build made.
 check_decryptors() {
-  local language file
-  for language in c:h python:py javascript:js; do
-    file=$1/decryptors/strcrypt_decrypt.${language#*:}
+  local original file
+  for original in "$(dirname "$0")"/../../decryptors/strcrypt_decrypt.{h,py,js} \
+                  "$packages/../decryptors/strcrypt_decrypt.mjs"; do
+    file=$1/decryptors/$(basename "$original")
     [[ -f $file ]] || fail "no decryptor at $file"
-    cmp -s "$file" "$(dirname "$0")/../../decryptors/strcrypt_decrypt.${language#*:}" ||
-      fail "$file is not the decryptor of decryptors/"
+    cmp -s "$file" "$original" || fail "$file is not the decryptor of $original"
   done
 }
 
