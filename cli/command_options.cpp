@@ -35,6 +35,12 @@ std::optional<CipherKind> KindChosenOutright(const Options& options) {
   return ChosenKind(options);
 }
 
+ResultForm InputForm(const Options& options) {
+  if (options.input_form == "list") return ResultForm::kByteList;
+  if (options.input_form == "line") return ResultForm::kCodeLine;
+  return ResultForm::kEither;
+}
+
 void NoteGivenOptions(const CLI::App& command, const std::string& operand, Options& options) {
   options.command = command.get_name();
   options.operand_given = command.get_option(operand)->count() > 0;
