@@ -23,7 +23,9 @@ void AddCommonOptions(CLI::App& command, Options& options) {
                      "unchanged");
   command.add_flag("--force", options.force, "write -f raw even to a terminal");
   command.add_flag("--each-line", options.each_line,
-                   "one result line for each input line (LF or CR LF), in any -f but all and raw");
+                   "one result line for each input line, in any -f but all and raw; a line ends "
+                   "at LF, a CR right before it is part of the end, any other CR is text; stops "
+                   "at the first line that fails, the results of the lines before it written");
 }
 
 CipherKind ChosenKind(const Options& options) {
