@@ -36,7 +36,8 @@ alternate "$runs" \
 peak() {  # peak NAME COMMAND
   local kilobytes
   kilobytes=$(peak_kilobytes "$runs" "$2")
-  printf '%-52s %7.1f MiB peak (median of %d)\n' "$1" "$(awk -v kb="$kilobytes" 'BEGIN { print kb / 1024 }')" "$runs"
+  printf '%-52s %7.1f MiB peak, %7d KiB (median of %d)\n' "$1" \
+    "$(awk -v kb="$kilobytes" 'BEGIN { print kb / 1024 }')" "$kilobytes" "$runs"
 }
 "$strcrypt" encrypt --each-line -p secret -f list <"$work/million" >"$work/million_lists"
 peak "encrypt --each-line -f code, 10,000 lines" \
