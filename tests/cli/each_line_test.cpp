@@ -97,8 +97,12 @@ TEST(EachLine, ACarriageReturnEndsALineOnlyRightBeforeALineFeed) {
   each_line.push_back("--each-line");
   for (const auto& c : cases) {
     const Outcome run = Strcrypt(each_line, c.input);
+    const std::string expected = SingleRuns(arguments, c.lines);
     EXPECT_EQ(run.status, kSuccess) << run.err;
-    EXPECT_EQ(run.out, SingleRuns(arguments, c.lines)) << c.lines.size() << " lines";
+    // Lists of 70,000 entries are not worth printing.
+    EXPECT_TRUE(run.out == expected)
+        << "input of " << c.input.size() << " bytes: " << run.out.size() << " bytes out, not "
+        << expected.size();
   }
 }
 
@@ -111,6 +115,7 @@ TEST(EachLine, StopsAtTheFirstBadLineWithEveryResultBeforeItWritten) {
   const std::string bad_after_read = std::string(1000, 'y') + "\xFF";
   const std::vector<std::string> rc4_list = {"encrypt", "-p", "k", "-a", "rc4", "-f", "list"};
   const std::vector<std::string> des_code = {"encrypt", "-p", "k", "-f", "code"};
+  const std::vector<std::string> rc4_code = {"encrypt", "-p", "k", "-a", "rc4", "-f", "code"};
   const std::vector<std::string> decrypt = {"decrypt", "-p", "k", "-f", "text"};
   const struct {
     std::vector<std::string> arguments;
@@ -122,7 +127,8 @@ TEST(EachLine, StopsAtTheFirstBadLineWithEveryResultBeforeItWritten) {
       {des_code, many, "bad\xF0\x9F\x98\x80",
        "line 1001: character 4 of the line, U+1F600, has no GBK form"},
       {rc4_list, across, bad_after_read, "line 2: the line is not valid UTF-8 at character 1001"},
-      {des_code, many, "bad\xE4\xB8", "line 1001: the line is not valid UTF-8 at character 4"},
+      // Streamed, yet nothing of it is written: the line ends inside a character.
+      {rc4_code, many, "bad\xE4\xB8", "line 1001: the line is not valid UTF-8 at character 4"},
       {decrypt, many, "{1,\xFF}", "line 1001: the line is not valid UTF-8 at character 4"},
   };
   for (const auto& c : cases) {
