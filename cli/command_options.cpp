@@ -25,7 +25,9 @@ void AddCommonOptions(CLI::App& command, Options& options) {
                      "unchanged");
   command.add_flag("--force", options.force, "write -f raw even to a terminal");
   command.add_flag("--each-line", options.each_line,
-                   "one result line for each input line (LF or CR LF), in any -f but all and raw");
+                   "one result line for each input line, in any -f but all and raw; a line ends "
+                   "at LF, a CR right before it is part of the end, any other CR is text; stops "
+                   "at the first line that fails, the results of the lines before it written");
 }
 
 CipherKind ChosenKind(const Options& options) {
@@ -35,6 +37,12 @@ CipherKind ChosenKind(const Options& options) {
 std::optional<CipherKind> KindChosenOutright(const Options& options) {
   if (options.algorithm.empty()) return std::nullopt;
   return ChosenKind(options);
+}
+
+ResultForm InputForm(const Options& options) {
+  if (options.input_form == "list") return ResultForm::kByteList;
+  if (options.input_form == "line") return ResultForm::kCodeLine;
+  return ResultForm::kEither;
 }
 
 void NoteGivenOptions(const CLI::App& command, const std::string& operand, Options& options) {

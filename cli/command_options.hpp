@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/data_cipher.hpp"
+#include "core/result_reader.hpp"
 
 namespace CLI {
 class App;
@@ -37,6 +38,9 @@ CipherKind ChosenKind(const Options& options);
 // The algorithm -a names when it is given: for a list or code line it goes before the code
 // line's own.
 std::optional<CipherKind> KindChosenOutright(const Options& options);
+
+// The form --input names, for a reader of lists and code lines.
+ResultForm InputForm(const Options& options);
 
 // The options both commands take: algorithm, password sources, output format and encoding.
 void AddCommonOptions(CLI::App& command, Options& options);

@@ -18,10 +18,7 @@ namespace {
 // The list or code line, read as --input says, as it comes: only the bytes it stands for are
 // kept, never the list itself.
 ParsedResult ParseInput(const CommandContext& context) {
-  const std::string& form = context.options.input_form;
-  ResultReader reader(form == "list"   ? ResultForm::kByteList
-                      : form == "line" ? ResultForm::kCodeLine
-                                       : ResultForm::kEither);
+  ResultReader reader(InputForm(context.options));
   // Reading stops at the first fault, in the encoding or in the list, so that an endless wrong
   // input (such as /dev/zero) ends at once; an endless right-looking one ends at the most a list
   // can be.

@@ -4,52 +4,13 @@
 #include "cli/commands.hpp"
 #include "cli/each_line.hpp"
 #include "cli/password_source.hpp"
+#include "cli/rc4_as_it_comes.hpp"
 #include "cli/result_printer.hpp"
 #include "core/data_cipher.hpp"
 #include "core/line_feeds.hpp"
 #include "core/result_formats.hpp"
 
 namespace strcrypt::cli {
-namespace {
-
-// RC4 needs no frame and gives a byte for each byte, so the text is read, cleaned, encrypted
-// and written a piece at a time, in memory bounded by the piece whatever the input's size.
-// Each piece's result is written before the rest is read: so a fault found later (a character
-// with no GBK form, a text past the largest value) ends the run after part of the result is
-// out. Knowing first would mean holding the whole input, which is what this path avoids; the
-// run still ends with the failure's status and message, so a cut result never passes for
-// success.
-void EncryptRc4AsItComes(const CommandContext& context, const Text& password) {
-  const Options& options = context.options;
-  ResultWriter writer(context, kRc4Kind, kEncryptCodeLineHead, password);
-  Rc4DataStream rc4(password);
-  LineFeedWidening widening;
-  SpaceRemovalStream spaces;
-  std::size_t read = 0;
-  std::size_t kept = 0;
-  Bytes piece;
-  const auto encrypt = [&](Bytes& bytes) {
-    if (bytes.size() > kLargestByteString - kept) throw TooLarge("the text", kLargestByteString);
-    kept += bytes.size();
-    rc4.Apply(bytes);
-    writer.Add(bytes);
-  };
-  ReadGbkInputPieces(context, "the text", kLargestByteString, [&](std::string_view gbk) {
-    // As the whole text is refused when its GBK form alone is too large.
-    if (gbk.size() > kLargestByteString - read) throw TooLarge("the text", kLargestByteString);
-    read += gbk.size();
-    piece.assign(gbk);
-    if (options.crlf) widening.Widen(piece);
-    if (!options.keep_spaces) spaces.Remove(piece);
-    encrypt(piece);
-    return true;
-  });
-  Bytes rest = spaces.Finish();
-  encrypt(rest);
-  writer.Finish();
-}
-
-}  // namespace
 
 CLI::App& AddEncryptCommand(CLI::App& app, Options& options) {
   CLI::App& encrypt = *app.add_subcommand("encrypt", "Encrypt TEXT (or standard input)");
@@ -71,7 +32,14 @@ int RunEncrypt(const CommandContext& context) {
   // Asked before the text is read: standard input may be the same terminal.
   const Text password = ChoosePassword(context, std::nullopt);
   if (SelectsRc4(kind) && WritesAsResultComes(context)) {
-    EncryptRc4AsItComes(context, password);
+    Rc4EncryptionAsItComes rc4(context, password, "the text");
+    Bytes piece;
+    ReadGbkInputPieces(context, "the text", kLargestByteString, [&](std::string_view gbk) {
+      piece.assign(gbk);
+      rc4.Add(piece);
+      return true;
+    });
+    rc4.Finish();
     return kSuccess;
   }
   // Spaces are removed and line feeds turned into CR LF once the text is whole: until then its

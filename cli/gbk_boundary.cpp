@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <sstream>
-#include <system_error>
 
 #include "cli/command_input.hpp"
 #include "cli/exit_status.hpp"
@@ -79,56 +78,47 @@ std::string GbkBoundary::Quoted(std::string_view words) const {
 
 bool GbkBoundary::PassesBytes() const { return IsGbkName(encoding_); }
 
-// The pieces of one text on their way to GBK.
-class GbkBoundary::Conversion {
- public:
-  enum class Mark { kSkipped, kKept };
+GbkBoundary::Conversion::Conversion(const GbkBoundary& boundary, const std::string& what, Mark mark)
+    : encoder_(boundary.encoding_, OnUnencodable::kFail),
+      encoding_(boundary.encoding_),
+      what_(what),
+      start_seen_(mark == Mark::kKept || !IsUtf8Name(boundary.encoding_)) {}
 
-  Conversion(const std::string& encoding, const std::string& what, Mark mark)
-      : encoder_(encoding, OnUnencodable::kFail),
-        encoding_(encoding),
-        what_(what),
-        start_seen_(mark == Mark::kKept || !IsUtf8Name(encoding)) {}
+bool GbkBoundary::Conversion::Feed(std::string_view text,
+                                   const std::function<bool(std::string_view gbk)>& take) {
+  if (start_seen_) return Convert(text, take);
+  // The mark may be cut between two reads: its first bytes wait for the rest.
+  start_.append(text);
+  if (start_.size() < kUtf8ByteOrderMark.size() && kUtf8ByteOrderMark.starts_with(start_)) {
+    return true;
+  }
+  start_seen_ = true;
+  const std::string start = std::move(start_);
+  std::string_view rest = start;
+  if (rest.starts_with(kUtf8ByteOrderMark)) rest.remove_prefix(kUtf8ByteOrderMark.size());
+  return Convert(rest, take);
+}
 
-  // False when `take` wants no more.
-  bool Feed(std::string_view text, const std::function<bool(std::string_view gbk)>& take) {
-    if (start_seen_) return Convert(text, take);
-    // The mark may be cut between two reads: its first bytes wait for the rest.
-    start_.append(text);
-    if (start_.size() < kUtf8ByteOrderMark.size() && kUtf8ByteOrderMark.starts_with(start_)) {
-      return true;
-    }
+void GbkBoundary::Conversion::Finish(const std::function<bool(std::string_view gbk)>& take) {
+  if (!start_seen_) {
     start_seen_ = true;
-    const std::string start = std::move(start_);
-    std::string_view rest = start;
-    if (rest.starts_with(kUtf8ByteOrderMark)) rest.remove_prefix(kUtf8ByteOrderMark.size());
-    return Convert(rest, take);
+    if (!Convert(start_, take)) return;
   }
-  void Finish(const std::function<bool(std::string_view gbk)>& take) {
-    if (!start_seen_) {
-      start_seen_ = true;
-      if (!Convert(start_, take)) return;
-    }
-    if (!encoder_.Finish()) Fail();
-  }
+  if (!encoder_.Finish()) Fail();
+}
 
- private:
-  bool Convert(std::string_view text, const std::function<bool(std::string_view gbk)>& take) {
-    gbk_.clear();
-    const bool converted = encoder_.Feed(text, gbk_);
-    // The characters before an error are not handed on: they would only be thrown away.
-    if (!converted) Fail();
-    return gbk_.empty() || take(gbk_);
-  }
-  [[noreturn]] void Fail() const { throw ConversionFailure(*encoder_.Error(), what_, encoding_); }
+bool GbkBoundary::Conversion::Convert(std::string_view text,
+                                      const std::function<bool(std::string_view gbk)>& take) {
+  gbk_.clear();
+  const bool converted = encoder_.Feed(text, gbk_);
+  // The characters before an error are not handed on: they would only be thrown away.
+  if (!converted) Fail();
+  return gbk_.empty() || take(gbk_);
+}
 
-  GbkEncoder encoder_;
-  std::string gbk_;
-  const std::string& encoding_;
-  const std::string& what_;
-  bool start_seen_;
-  std::string start_;  // the first bytes, while they may be a byte-order mark
-};
+void GbkBoundary::Conversion::Fail() const {
+  throw ConversionFailure(*encoder_.Error(), what_, encoding_);
+}
 
 Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
   if (!PassesBytes()) {
@@ -139,7 +129,7 @@ Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
       gbk.append(piece);
       return true;
     };
-    Conversion conversion(encoding_, what, Conversion::Mark::kKept);
+    Conversion conversion(*this, what, Conversion::Mark::kKept);
     conversion.Feed(input, take);
     conversion.Finish(take);
     input = std::move(gbk);
@@ -150,26 +140,17 @@ Bytes GbkBoundary::ToGbk(Bytes input, const std::string& what) const {
 
 void GbkBoundary::ReadToGbk(std::streambuf& in, const std::string& what,
                             const std::function<bool(std::string_view gbk)>& take) const {
-  Conversion conversion(encoding_, what, Conversion::Mark::kSkipped);
+  Conversion conversion(*this, what, Conversion::Mark::kSkipped);
   std::string piece(kReadPiece, '\0');
-  for (;;) {
-    std::streamsize got = 0;
-    try {
-      got = in.sgetn(piece.data(), static_cast<std::streamsize>(piece.size()));
-    } catch (const std::system_error& error) {
-      throw Failure{kUsageError, "cannot read standard input: " + error.code().message()};
-    }
-    if (got <= 0) break;
-    if (!conversion.Feed(std::string_view(piece).substr(0, static_cast<std::size_t>(got)), take)) {
-      return;
-    }
+  while (const std::size_t got = ReadInputPiece(in, piece.data(), piece.size())) {
+    if (!conversion.Feed(std::string_view(piece).substr(0, got), take)) return;
   }
   conversion.Finish(take);
 }
 
 void GbkBoundary::ConvertToGbk(std::string_view text, const std::string& what,
                                const std::function<bool(std::string_view gbk)>& take) const {
-  Conversion conversion(encoding_, what, Conversion::Mark::kSkipped);
+  Conversion conversion(*this, what, Conversion::Mark::kSkipped);
   if (conversion.Feed(text, take)) conversion.Finish(take);
 }
 

@@ -9,6 +9,7 @@
 #include "cli/exit_status.hpp"
 #include "cli/line_output.hpp"
 #include "codec/gbk_codec.hpp"
+#include "codec/gbk_stream.hpp"
 #include "core/values.hpp"
 
 namespace strcrypt::cli {
@@ -57,9 +58,38 @@ class GbkBoundary {
   void WriteShown(std::string_view gbk,
                   const std::function<void(std::string_view text)>& write) const;
 
- private:
-  class Conversion;
+  // One text of the encoding on its way to GBK as its pieces come, each piece's GBK form handed
+  // to `take`, for a caller that reads the text itself. Errors end the run as ToGbk's do, naming
+  // `what`, which must outlive the conversion; the characters before an error are not handed on.
+  // Each call hands on one piece at most, in the conversion's own storage, which stays as it is
+  // until the next Feed: Finish hands on only what Feed held back (a start too short to tell from
+  // a byte-order mark), and only when Feed handed on nothing.
+  class Conversion {
+   public:
+    // Whether a UTF-8 byte-order mark at the text's start is skipped: only the input's start
+    // may carry one.
+    enum class Mark { kSkipped, kKept };
 
+    Conversion(const GbkBoundary& boundary, const std::string& what, Mark mark);
+
+    // False when `take` wants no more.
+    bool Feed(std::string_view text, const std::function<bool(std::string_view gbk)>& take);
+    // The end of the text: one that ends inside a character is an error.
+    void Finish(const std::function<bool(std::string_view gbk)>& take);
+
+   private:
+    bool Convert(std::string_view text, const std::function<bool(std::string_view gbk)>& take);
+    [[noreturn]] void Fail() const;
+
+    GbkEncoder encoder_;
+    std::string gbk_;
+    const std::string& encoding_;
+    const std::string& what_;
+    bool start_seen_;
+    std::string start_;  // the first bytes, while they may be a byte-order mark
+  };
+
+ private:
   std::string encoding_;
   std::string words_encoding_;
 };

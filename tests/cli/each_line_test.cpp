@@ -78,6 +78,81 @@ TEST(EachLine, LinesLongerThanAReadPieceAndManyOfThemStayApart) {
   EXPECT_EQ(Strcrypt(each_line, input).out, SingleRuns(arguments, lines));
 }
 
+TEST(EachLine, ACarriageReturnEndsALineOnlyRightBeforeALineFeed) {
+  const std::string long_line(70000, 'x');
+  const std::string read_piece_less_one(65535, 'x');  // its CR ends the first read piece
+  const struct {
+    std::string input;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\rb\r\n\r\n", {"a\rb", ""}},
+      {"last\r", {"last\r"}},
+      {"x\r\r\n\r", {"x\r", "\r"}},
+      {read_piece_less_one + "\r\ny", {read_piece_less_one, "y"}},
+      {read_piece_less_one + "\rz\n", {read_piece_less_one + "\rz"}},
+      {long_line + "\r", {long_line + "\r"}},
+  };
+  const std::vector<std::string> arguments = {"encrypt", "-p", "k", "-a", "rc4", "-f", "list"};
+  std::vector<std::string> each_line = arguments;
+  each_line.push_back("--each-line");
+  for (const auto& c : cases) {
+    const Outcome run = Strcrypt(each_line, c.input);
+    const std::string expected = SingleRuns(arguments, c.lines);
+    EXPECT_EQ(run.status, kSuccess) << run.err;
+    // Lists of 70,000 entries are not worth printing.
+    EXPECT_TRUE(run.out == expected)
+        << "input of " << c.input.size() << " bytes: " << run.out.size() << " bytes out, not "
+        << expected.size();
+  }
+}
+
+TEST(EachLine, StopsAtTheFirstBadLineWithEveryResultBeforeItWritten) {
+  // 1,000 short lines fit in one read of the input; a line past 64 KiB starts in one and ends
+  // in the next.
+  std::vector<std::string> many;
+  for (int i = 1; i <= 1000; ++i) many.push_back("line " + std::to_string(i));
+  const std::vector<std::string> across = {std::string(65000, 'x')};
+  const std::string bad_after_read = std::string(1000, 'y') + "\xFF";
+  const std::vector<std::string> rc4_list = {"encrypt", "-p", "k", "-a", "rc4", "-f", "list"};
+  const std::vector<std::string> des_code = {"encrypt", "-p", "k", "-f", "code"};
+  const std::vector<std::string> rc4_code = {"encrypt", "-p", "k", "-a", "rc4", "-f", "code"};
+  const std::vector<std::string> decrypt = {"decrypt", "-p", "k", "-f", "text"};
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> good;
+    std::string bad;
+    std::string message;
+  } cases[] = {
+      {rc4_list, many, "bad\xFF", "line 1001: the line is not valid UTF-8 at character 4"},
+      {des_code, many, "bad\xF0\x9F\x98\x80",
+       "line 1001: character 4 of the line, U+1F600, has no GBK form"},
+      {rc4_list, across, bad_after_read, "line 2: the line is not valid UTF-8 at character 1001"},
+      // Streamed, yet nothing of it is written: the line ends inside a character.
+      {rc4_code, many, "bad\xE4\xB8", "line 1001: the line is not valid UTF-8 at character 4"},
+      {decrypt, many, "{1,\xFF}", "line 1001: the line is not valid UTF-8 at character 4"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> each_line = c.arguments;
+    each_line.push_back("--each-line");
+    std::string good;
+    for (const std::string& line : c.good) good += line + "\n";
+    if (c.arguments[0] == "decrypt") {
+      const Outcome lists = Strcrypt({"encrypt", "--each-line", "-p", "k", "-f", "list"}, good);
+      ASSERT_EQ(lists.status, kSuccess) << lists.err;
+      good = lists.out;
+    }
+    const Outcome expected = Strcrypt(each_line, good);
+    ASSERT_EQ(expected.status, kSuccess) << expected.err;
+    for (const char* after : {"\nnext\n", ""}) {
+      const Outcome run = Strcrypt(each_line, good + c.bad + after);
+      EXPECT_EQ(run.status, kUsageError) << c.message;
+      EXPECT_EQ(run.err, "strcrypt: " + c.message + "\n");
+      EXPECT_TRUE(run.out == expected.out)
+          << c.message << ": " << run.out.size() << " bytes, not " << expected.out.size();
+    }
+  }
+}
+
 TEST(EachLine, DecryptsListsAndCodeLinesTakingTheirOwnPasswordsAndAskingOnceForTheRest) {
   const std::string lines = "hello\n\xE4\xB8\xAD\xE6\x96\x87\nx\n";
   const Outcome lists = Strcrypt({"encrypt", "--each-line", "-p", "123", "-f", "list"}, lines);

@@ -80,6 +80,27 @@ TEST(StrcryptBinary, ExitStatusTellsRejectionFromBadInput) {
   EXPECT_EQ(Shell(kStrcrypt + " decrypt \"{1,2,999}\"").status, 2);
 }
 
+// The results before a bad line reach standard output, though the run ends with a failure.
+TEST(StrcryptBinary, EachLineStopsAtABadLineWithTheResultsBeforeItWritten) {
+  const std::string encrypt = kStrcrypt + " encrypt --each-line -p k -f list";
+  const std::string decrypt = kStrcrypt + " decrypt --each-line -p k -f text";
+  const struct {
+    std::string good;
+    std::string bad;
+  } cases[] = {
+      {"seq 1000 | " + encrypt, "{ seq 1000; printf \"bad\\377\\nnext\\n\"; } | " + encrypt},
+      {"seq 1000", "{ seq 1000 | " + encrypt + "; printf \"{1,\\377}\\n\"; } | " + decrypt},
+  };
+  for (const auto& c : cases) {
+    const Outcome good = Shell(c.good);
+    const Outcome bad = Shell(c.bad);
+    EXPECT_EQ(bad.status, 2) << c.bad;
+    EXPECT_EQ(bad.err.rfind("strcrypt: line 1001: ", 0), 0U) << bad.err;
+    EXPECT_TRUE(bad.out == good.out)
+        << c.bad << ": " << bad.out.size() << " bytes, not " << good.out.size();
+  }
+}
+
 // What the system says goes into the message; the exit status is 2 and nothing is printed
 // as if it had worked.
 TEST(StrcryptBinary, ReadAndWriteFailuresOfTheSystemEndInOneLineAndStatusTwo) {
