@@ -193,9 +193,11 @@ class DecryptLines final : public LineWork {
   }
 
  private:
-  static void Refuse(const ParseOutcome& parsed, std::size_t number) {
+  // The message quotes the line in GBK: shown as the terminal shows characters.
+  void Refuse(const ParseOutcome& parsed, std::size_t number) const {
     if (const auto* error = std::get_if<ParseError>(&parsed)) {
-      throw Failure{kUsageError, LineNumbered(number, error->message)};
+      throw Failure{kUsageError,
+                    LineNumbered(number, context_.boundary.ShownOnOneLine(error->message))};
     }
   }
 

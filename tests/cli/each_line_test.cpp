@@ -195,6 +195,12 @@ TEST(EachLine, RefusesWhatCannotGiveOneLinePerLineAndNamesTheFailingLine) {
        kUsageError,
        "line 2: "},
       {{"decrypt", "-p", "1", "-f", "c"}, hello_des, kUsageError, "use it with encrypt"},
+      // The line's own words in the message, as a single run quotes them: in the terminal's
+      // encoding (UTF-8 here, not the GBK they are read into), with controls escaped.
+      {{"decrypt", "--each-line", "-p", "123", "-f", "text"},
+       hello_des + "\n到文本 (解密数据 ({1},k,中\x1b ))\n",
+       kUsageError,
+       "strcrypt: line 2: the algorithm number \"中\\x1b\" is not a number at character 18\n"},
   };
   for (const Case& c : cases) {
     const Outcome run = Strcrypt(c.arguments, c.input);
