@@ -133,6 +133,14 @@ int HexValue(char c) {
   return -1;
 }
 
+// A byte a fault is about: a message holds no byte of the file that may not be a character.
+std::string Shown(char c) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte > 0x20 && byte < 0x7F) return {'\'', c, '\''};
+  return {'0', 'x', kDigits[byte >> 4], kDigits[byte & 15]};
+}
+
 // The byte a one-letter escape stands for in C and Python; -1 for none.
 int SimpleEscape(char c) {
   switch (c) {
@@ -316,7 +324,7 @@ FindReader::Took FindReader::Step(char c) {
         step_ = std::numeric_limits<std::size_t>::max();  // NextStep starts the branch
         return Took::kNext;
       }
-      return Fail(std::string("unexpected '") + c + "'");
+      return Fail("unexpected " + Shown(c));
     case kList:
     case kCommit:
       break;
@@ -360,7 +368,11 @@ FindReader::Took FindReader::StepList(std::string_view& bytes) {
     if (bytes.empty()) return Took::kTaken;
     if (bytes.front() != open) return Fail(std::string("expected '") + open + "'");
     bytes.remove_prefix(1);
-    list_ = std::make_unique<ResultReader>(ResultForm::kByteList);
+    // A code line's list is the window's format; in C and JavaScript a comma may end a list.
+    list_ = std::make_unique<ResultReader>(ResultForm::kByteList,
+                                           content_.form == HiddenForm::kCodeLine
+                                               ? ResultReader::LastComma::kRefused
+                                               : ResultReader::LastComma::kTaken);
     // The house's list reader reads braces: a JavaScript array's entries are the same.
     list_->Feed("{");
   }
@@ -421,7 +433,7 @@ FindReader::Took FindReader::StepHexString(char c) {
         content_.data.push_back(static_cast<char>(byte));
         escape_ = kPlain;
       } else {
-        return Fail(std::string("unknown escape '\\") + c + "' in the string");
+        return Fail("a backslash before " + Shown(c) + " is no escape in the string");
       }
       return Took::kTaken;
     case kHexDigits: {

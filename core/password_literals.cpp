@@ -145,7 +145,7 @@ class LiteralReading {
     } else if (syntax_ == PasswordSyntax::kJavaScriptText) {
       AppendAsWritten(std::string_view(text_).substr(at_ - 1, 1));
     } else {
-      fault_ = std::string("unknown escape '\\") + c + "' in the password";
+      fault_ = "a backslash in the password starts no escape C knows";
     }
   }
 

@@ -175,7 +175,7 @@ void ResultReader::Step(char c) {
     case State::kFirstEntry:
     case State::kEntryStart:
       if (IsBlank(c)) return;
-      if (c == '}' && state_ == State::kFirstEntry) {
+      if (c == '}' && (state_ == State::kFirstEntry || last_comma_ == LastComma::kTaken)) {
         state_ = code_line_ ? State::kAfterLineList : State::kAfterList;
         return;
       }

@@ -77,7 +77,11 @@ enum class ResultForm { kByteList, kCodeLine, kEither };
 // same results and messages.
 class ResultReader {
  public:
-  explicit ResultReader(ResultForm form) : form_(form) {}
+  // Whether a comma may follow a list's last entry, as C and JavaScript take a list in source.
+  enum class LastComma { kRefused, kTaken };
+
+  explicit ResultReader(ResultForm form, LastComma last_comma = LastComma::kRefused)
+      : form_(form), last_comma_(last_comma) {}
 
   // False once the text is known to be wrong; later pieces are then ignored.
   bool Feed(std::string_view gbk);
@@ -118,6 +122,7 @@ class ResultReader {
   ParseOutcome FinishCodeLine();
 
   ResultForm form_;
+  LastComma last_comma_;
   State state_ = State::kLeading;
   bool code_line_ = false;
   std::size_t place_ = 0;   // input characters stepped through
