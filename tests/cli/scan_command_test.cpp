@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -133,8 +136,8 @@ class ScanTree : public testing::Test {
     const std::string c_rc4 = Encrypted("c", "tab\there", "密码", "rc4");
     tree.Write("src/a.c", "const char *s = " + c_call + ", *t = " + c_rc4 + ";\n");
     c_rc4_column = 17 + c_call.size() + 7;
-    tree.Write("src/b.py", "#!/usr/bin/env python3\ns = " + Encrypted("python", "py 文本", "密码") +
-                               "\n");
+    tree.Write("src/b.py",
+               "#!/usr/bin/env python3\ns = " + Encrypted("python", "py 文本", "密码") + "\n");
     tree.Write("src/c.js", "let s = " + Encrypted("javascript", "js", "密码") + ";\r\nlet t = " +
                                Encrypted("javascript", "back\\slash", "a\"b") + ";\r\n");
     // The same call with another password: DES refuses it.
@@ -146,7 +149,10 @@ class ScanTree : public testing::Test {
     tree.Write("src/damaged.txt", damaged + "\n");
     tree.Write(".git/objects/ab", code_utf8);
     tree.Write("sub/.svn/pristine", code_utf8);
-    tree.Write("bin.dat", std::string("\x7f" "ELF\0\0", 6) + code_utf8);
+    tree.Write("bin.dat", std::string("\x7f"
+                                      "ELF\0\0",
+                                      6) +
+                              code_utf8);
   }
 
   TempTree tree{"tree"};
@@ -178,7 +184,7 @@ TEST_F(ScanTree, ListsEveryFindWithItsPlaceAndTextAndReportsWhatDoesNotDecrypt) 
 
 TEST_F(ScanTree, JsonLinesCarryEverythingInUtf8) {
   const Outcome outcome = Strcrypt({"scan", "--json", (tree / "gbk.txt").string(),
-                               (tree / "src/c.js").string(), (tree / "src/wrong.c").string()});
+                                    (tree / "src/c.js").string(), (tree / "src/wrong.c").string()});
   const std::string gbk = (tree / "gbk.txt").string();
   const std::string js = (tree / "src/c.js").string();
   const std::string wrong = (tree / "src/wrong.c").string();
@@ -277,8 +283,8 @@ TEST(Scan, AFileCutShortWhileBeingReadIsReportedWithWhatWasRead) {
   tree.Write("a.txt", Gbk("// 注释\n") + line + std::string(1 << 20, '\n') + line);
   WatchedOutput removing([&tree] { fs::remove(tree / "a.txt"); });
   const Outcome removed = RunOn({"scan", (tree / "a.txt").string()}, removing);
-  EXPECT_EQ(removing.str(), tree.path() + "/a.txt:2:1: x\n" + tree.path() + "/a.txt:" +
-                                std::to_string(3 + (1 << 20)) + ":1: x\n");
+  EXPECT_EQ(removing.str(), tree.path() + "/a.txt:2:1: x\n" + tree.path() +
+                                "/a.txt:" + std::to_string(3 + (1 << 20)) + ":1: x\n");
   EXPECT_EQ(removed.status, 0);
 }
 
@@ -298,8 +304,8 @@ TEST(Scan, LinksAreNotFollowedBelowAFolderAndWhatCannotBeOpenedIsNamed) {
   EXPECT_EQ(walked.err, "");
   EXPECT_EQ(walked.status, 0);
   // Named, a link is followed: a loop and a dangling link cannot be opened.
-  const Outcome named = Strcrypt({"scan", (tree / "loop1").string(), (tree / "sub/same.txt").string(),
-                             (tree / "dangling").string()});
+  const Outcome named = Strcrypt({"scan", (tree / "loop1").string(),
+                                  (tree / "sub/same.txt").string(), (tree / "dangling").string()});
   EXPECT_EQ(named.out, tree.path() + "/sub/same.txt:1:1: x\n");
   EXPECT_EQ(named.err, "strcrypt: " + tree.path() + "/loop1: Too many levels of symbolic links\n" +
                            "strcrypt: " + tree.path() + "/dangling: No such file or directory\n");
@@ -308,11 +314,75 @@ TEST(Scan, LinksAreNotFollowedBelowAFolderAndWhatCannotBeOpenedIsNamed) {
 
 TEST(Scan, TheHelpNamesTheCommandAndItsStatuses) {
   const std::string help = Strcrypt({"scan", "--help"}).out;
-  for (const char* word : {"PATH:LINE:COLUMN: TEXT", "--json", "--lists", "--encoding",
-                           "Exit status, as grep's"}) {
+  for (const char* word :
+       {"PATH:LINE:COLUMN: TEXT", "--json", "--lists", "--encoding", "Exit status, as grep's"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   EXPECT_NE(Strcrypt({"--help"}).out.find("scan"), std::string::npos);
+}
+
+// Runs of the real binary, through bash as a script would run them.
+Outcome Shell(const std::string& command, const TempTree& tree) {
+  const std::string err = (tree / "stderr").string();
+  FILE* pipe = popen(("export LC_ALL=C.UTF-8; " + command + " 2>" + err).c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  const int status = pclose(pipe);
+  std::ifstream file(err, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  fs::remove(err);
+  return {WEXITSTATUS(status), out, text};
+}
+
+const std::string kStrcrypt = STRCRYPT_BINARY;
+
+TEST(ScanBinary, WithoutAPathItLooksThroughTheCurrentFolderAsGrepDoes) {
+  const TempTree tree("binary");
+  tree.Write("sub/a.py", "x = " + Encrypted("python", "hello", "pw") + "\n");
+  const Outcome outcome = Shell("cd " + tree.path() + "/sub && " + kStrcrypt + " scan", tree);
+  EXPECT_EQ(outcome.out, "a.py:1:5: hello\n");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(ScanBinary, ALineOfAHundredMegabytesIsReadInAFewMegabytes) {
+  const TempTree tree("long_line");
+  const std::string line = Encrypted("code", "x", "pw");
+  {
+    std::ofstream file(tree / "long.txt", std::ios::binary);
+    const std::string filler(1 << 20, 'x');
+    file << line;
+    for (int k = 0; k < 100; ++k) file << filler;
+    file << line << "\n";
+  }
+  tree.Write("short.txt", line + "\n");
+  const Outcome outcome = Shell(kStrcrypt + " scan " + tree.path(), tree);
+  EXPECT_EQ(outcome.out, tree.path() + "/long.txt:1:1: x\n" + tree.path() + "/long.txt:1:" +
+                             std::to_string(Characters(line) + 100 * (1 << 20) + 1) + ": x\n" +
+                             tree.path() + "/short.txt:1:1: x\n");
+  EXPECT_EQ(outcome.status, 0);
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  // Kilobytes; a held line alone would be 100 MB.
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak memory of the largest child";
+}
+
+// Root reads a file whatever its mode: the run drops to nobody's rights, as a user's would be.
+TEST(ScanBinary, AnUnreadableFileIsNamedAndTheRestListed) {
+  const TempTree tree("unreadable");
+  fs::permissions(tree.path(), fs::perms::all);
+  const std::string line = Encrypted("code", "x", "pw") + "\n";
+  tree.Write("a.txt", line);
+  tree.Write("locked.txt", line);
+  tree.Write("z.txt", line);
+  fs::permissions(tree / "locked.txt", fs::perms::none);
+  const std::string as_user =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const Outcome outcome = Shell(as_user + kStrcrypt + " scan " + tree.path(), tree);
+  EXPECT_EQ(outcome.out, tree.path() + "/a.txt:1:1: x\n" + tree.path() + "/z.txt:1:1: x\n");
+  EXPECT_EQ(outcome.err, "strcrypt: " + tree.path() + "/locked.txt: Permission denied\n");
+  EXPECT_EQ(outcome.status, 2);
 }
 
 }  // namespace
