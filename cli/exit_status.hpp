@@ -27,7 +27,8 @@ enum ScanStatus : int {
 inline constexpr const char* kScanExitStatuses =
     "Exit status, as grep's: 0 hidden strings were found and all decrypted; 1 none were found; "
     "2 a file could not be read or a find could not be decrypted (each is reported on standard "
-    "error, after all the rest is listed), or bad usage; 3 out of memory.";
+    "error, or with --json as a line with an error, and the rest is listed all the same), or "
+    "bad usage; 3 out of memory.";
 
 // Why DES decryption refused its input (kRejected): it gave nothing for data it was given.
 inline constexpr const char* kDecryptionRefused =
