@@ -60,7 +60,7 @@ class OpenFile {
     return static_cast<long long>(status.st_size);
   }
 
-  // Reads block from here on, as a regular file's do anyway.
+  // Reads of a pipe block from here on, as a regular file's do anyway.
   void Block() const {
 #ifndef _WIN32
     const int flags = fcntl(fd_, F_GETFL);
@@ -81,20 +81,18 @@ std::optional<std::string> ReadSourceFile(const std::filesystem::path& path, Fil
   const OpenFile file(path, origin);
   if (file.fd() < 0) return SystemError(file.error());
   const std::optional<long long> size = file.RegularSize();
-  if (!size && origin == FileOrigin::kWalked) return std::nullopt;
-  file.Block();
-  FdInputBuffer in(file.fd());
+  if (!size) {
+    if (origin == FileOrigin::kWalked) return std::nullopt;
+    file.Block();
+  }
   long long read = 0;
-  try {
-    for (;;) {
-      const std::streamsize got =
-          in.sgetn(piece.data(), static_cast<std::streamsize>(piece.size()));
-      if (got <= 0) break;
-      read += got;
-      if (!take(std::string_view(piece).substr(0, static_cast<std::size_t>(got)))) return {};
-    }
-  } catch (const std::system_error& error) {
-    return error.code().message();
+  for (;;) {
+    // One read a piece: a pipe's short reads are pieces too.
+    const long long got = ReadFromFd(file.fd(), piece.data(), piece.size());
+    if (got < 0) return SystemError(errno);
+    if (got == 0) break;
+    read += got;
+    if (!take(std::string_view(piece).substr(0, static_cast<std::size_t>(got)))) return {};
   }
   if (size && read < *size) {
     return "the file was cut short while it was read (" + std::to_string(*size) +

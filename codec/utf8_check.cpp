@@ -32,12 +32,23 @@ bool Utf8Check::Feed(std::string_view text) {
     if (expected_ == 0) {
       at += AsciiRun(bytes + at, size - at);
       if (at == size) break;
-      lead_ = bytes[at++];
-      const std::size_t length = Utf8SequenceLength(lead_);
+      const std::size_t length = Utf8SequenceLength(bytes[at]);
       if (length == 0) {
         valid_ = false;
         break;
       }
+      if (at + length <= size) {
+        // A whole character in this piece, the common case, checked at once.
+        bool fits = IsValidUtf8Second(bytes[at], bytes[at + 1]);
+        for (std::size_t k = 2; k < length; ++k) fits = fits && IsUtf8Continuation(bytes[at + k]);
+        if (!fits) {
+          valid_ = false;
+          break;
+        }
+        at += length;
+        continue;
+      }
+      lead_ = bytes[at++];
       expected_ = length - 1;
       seen_after_ = 0;
       continue;
