@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 // The folders where version control keeps its own copies and history: what they hold is no
 // source of the tree, and would repeat its finds.
 bool IsVersionControlFolder(const fs::path& name) {
-  static constexpr std::array<std::string_view, 9> kNames = {
-      ".git", ".hg", ".svn", ".bzr", "_darcs", "CVS", ".pijul", ".jj", ".fslckout"};
+  static constexpr std::array<std::string_view, 8> kNames = {".git",   ".hg", ".svn",   ".bzr",
+                                                             "_darcs", "CVS", ".pijul", ".jj"};
   const std::string text = name.string();
   return std::find(kNames.begin(), kNames.end(), text) != kNames.end();
 }
