@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/password_literals.hpp"
 #include "core/result_formats.hpp"
 
 namespace strcrypt {
@@ -46,12 +47,8 @@ using enum FindOp;
 // The grammars of the forms `strcrypt encrypt -f code|c|python|javascript` prints
 // (core/decryptor_calls.cpp, core/result_formats.cpp).
 
-constexpr std::array kCodeLineUtf8Grammar = {
-    // "到文本 (解密数据 (" in UTF-8
-    FindStep{kExact,
-             "\xE5\x88\xB0\xE6\x96\x87\xE6\x9C\xAC (\xE8\xA7\xA3\xE5\xAF\x86\xE6\x95\xB0\xE6\x8D"
-             "\xAE ("},
-    FindStep{kCommit}, FindStep{kList, "{}"}, FindStep{kCodeLineRest}};
+constexpr std::array kCodeLineUtf8Grammar = {FindStep{kExact, kUtf8CodeLineHead}, FindStep{kCommit},
+                                             FindStep{kList, "{}"}, FindStep{kCodeLineRest}};
 constexpr std::array kCodeLineGbkGrammar = {FindStep{kExact, kEncryptCodeLineHead},
                                             FindStep{kCommit}, FindStep{kList, "{}"},
                                             FindStep{kCodeLineRest}};
@@ -126,11 +123,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordCharacter(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// Appends `c` to a password or a code line's rest unless that holds the most a find may.
+bool AppendBounded(std::string& to, char c) {
+  if (to.size() >= kLargestFoundPassword) return false;
+  to.push_back(c);
+  return true;
 }
 
 // A byte a fault is about: a message holds no byte of the file that may not be a character.
@@ -139,33 +136,6 @@ std::string Shown(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (byte > 0x20 && byte < 0x7F) return {'\'', c, '\''};
   return {'0', 'x', kDigits[byte >> 4], kDigits[byte & 15]};
-}
-
-// The byte a one-letter escape stands for in C and Python; -1 for none.
-int SimpleEscape(char c) {
-  switch (c) {
-    case 'a':
-      return '\a';
-    case 'b':
-      return '\b';
-    case 'f':
-      return '\f';
-    case 'n':
-      return '\n';
-    case 'r':
-      return '\r';
-    case 't':
-      return '\t';
-    case 'v':
-      return '\v';
-    case '\\':
-    case '\'':
-    case '"':
-    case '?':
-      return c;
-    default:
-      return -1;
-  }
 }
 
 std::span<const FindStep> GrammarOf(FindStart start) {
@@ -287,12 +257,6 @@ FindReader::Took FindReader::Fail(std::string fault) {
     End(Status::kNotAFind);
   }
   return Took::kFailed;
-}
-
-bool FindReader::AppendBounded(std::string& to, char c) {
-  if (to.size() >= kLargestFoundPassword) return false;
-  to.push_back(c);
-  return true;
 }
 
 FindReader::Took FindReader::Step(char c) {
@@ -429,7 +393,9 @@ FindReader::Took FindReader::StepHexString(char c) {
       } else if (c >= '0' && c <= '7') {
         escape_ = kOctalDigits;
         return StepHexString(c);
-      } else if (const int byte = SimpleEscape(c); byte >= 0) {
+      } else if (const int byte = LetterEscape(
+                     c, c_language ? PasswordSyntax::kC : PasswordSyntax::kPythonBytes);
+                 byte >= 0) {
         content_.data.push_back(static_cast<char>(byte));
         escape_ = kPlain;
       } else {
@@ -439,7 +405,7 @@ FindReader::Took FindReader::StepHexString(char c) {
     case kHexDigits: {
       // Python's escape ends after two digits, so that the byte that ends it is its last.
       bool last_digit = false;
-      if (const int digit = HexValue(c); digit >= 0 && (c_language || digits_ < 2)) {
+      if (const int digit = HexDigitValue(c); digit >= 0 && (c_language || digits_ < 2)) {
         value_ = std::min(value_ * 16 + static_cast<unsigned>(digit), 256U);
         ++digits_;
         if (c_language || digits_ < 2) return Took::kTaken;

@@ -53,6 +53,11 @@ enum class FindStart {
   kByteList,
 };
 
+// "到文本 (解密数据 (", the head of the code line encryption prints, as a UTF-8 file holds it;
+// its GBK form is kEncryptCodeLineHead.
+inline constexpr std::string_view kUtf8CodeLineHead =
+    "\xE5\x88\xB0\xE6\x96\x87\xE6\x9C\xAC (\xE8\xA7\xA3\xE5\xAF\x86\xE6\x95\xB0\xE6\x8D\xAE (";
+
 // The longest password a find may carry: far more than any password, and a bound on what an
 // unfinished find holds of a line that never ends it.
 inline constexpr std::size_t kLargestFoundPassword = std::size_t{1} << 20;
@@ -104,7 +109,6 @@ class FindReader {
   Took Fail(std::string fault);
   void End(Status status);
   Took EndList(ParseOutcome outcome);
-  bool AppendBounded(std::string& to, char c);
 
   std::span<const FindStep> grammar_;
   std::size_t step_ = 0;

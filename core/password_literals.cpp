@@ -9,47 +9,12 @@
 namespace strcrypt {
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool IsOctal(char c) { return c >= '0' && c <= '7'; }
 
 std::string CodePointName(char32_t code_point) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
   return name;
-}
-
-// The one-letter escapes the three languages share, and C's \?; -1 for none.
-int LetterEscape(char c, PasswordSyntax syntax) {
-  switch (c) {
-    case 'a':
-      return syntax == PasswordSyntax::kJavaScriptText ? -1 : '\a';
-    case 'b':
-      return '\b';
-    case 'f':
-      return '\f';
-    case 'n':
-      return '\n';
-    case 'r':
-      return '\r';
-    case 't':
-      return '\t';
-    case 'v':
-      return '\v';
-    case '?':
-      return syntax == PasswordSyntax::kC ? '?' : -1;
-    case '\\':
-    case '\'':
-    case '"':
-      return c;
-    default:
-      return -1;
-  }
 }
 
 // The literal's contents, read into GBK bytes.
@@ -154,7 +119,7 @@ class LiteralReading {
     long value = 0;
     std::size_t count = 0;
     for (; at_ < text_.size() && count < most; ++at_, ++count) {
-      const int digit = HexValue(text_[at_]);
+      const int digit = HexDigitValue(text_[at_]);
       if (digit < 0 || digit >= base) break;
       value = std::min(value * base + digit, 0x110000L);
     }
@@ -211,6 +176,40 @@ class LiteralReading {
 };
 
 }  // namespace
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int LetterEscape(char c, PasswordSyntax syntax) {
+  switch (c) {
+    case 'a':
+      return syntax == PasswordSyntax::kJavaScriptText ? -1 : '\a';
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    case 'v':
+      return '\v';
+    case '?':
+      return syntax == PasswordSyntax::kC ? '?' : -1;
+    case '\\':
+    case '\'':
+    case '"':
+      return c;
+    default:
+      return -1;
+  }
+}
 
 FoundPassword ReadPassword(const PasswordLiteral& literal, SourceEncoding encoding) {
   if (literal.syntax == PasswordSyntax::kGbkBytes) {

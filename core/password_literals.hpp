@@ -25,4 +25,11 @@ struct FoundPassword {
 // text in the file's `encoding`.
 FoundPassword ReadPassword(const PasswordLiteral& literal, SourceEncoding encoding);
 
+// The escapes the three languages write bytes and characters with, shared by the readers of
+// passwords and of data. The value of a hexadecimal digit, -1 for another character:
+int HexDigitValue(char c);
+// The byte a backslash and `c` stand for in a literal of `syntax` (\n, \t, \\, ...); -1 when
+// they make no one-letter escape there.
+int LetterEscape(char c, PasswordSyntax syntax);
+
 }  // namespace strcrypt

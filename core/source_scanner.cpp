@@ -9,10 +9,6 @@
 namespace strcrypt {
 namespace {
 
-// "到文本 (解密数据 (" in UTF-8; its GBK form is kEncryptCodeLineHead.
-constexpr std::string_view kUtf8Head =
-    "\xE5\x88\xB0\xE6\x96\x87\xE6\x9C\xAC (\xE8\xA7\xA3\xE5\xAF\x86\xE6\x95\xB0\xE6\x8D\xAE (";
-
 // Every expression the decryptors are called with names them; what follows tells which.
 constexpr std::string_view kCallName = "strcrypt";
 constexpr std::string_view kDecryptCall = "strcrypt_decrypt(";
@@ -27,7 +23,7 @@ constexpr std::size_t kKept = 64;
 
 constexpr std::uint64_t kBinaryCheck = 8192;
 
-enum AnchorIndex : std::size_t { kUtf8HeadAt, kGbkHeadAt, kCallAt, kListAt };
+enum AnchorIndex : std::size_t { kUtf8CodeLineHeadAt, kGbkHeadAt, kCallAt, kListAt };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -189,7 +185,8 @@ SourceScanner::Look SourceScanner::NextAnchor(bool at_end, Anchor& anchor) {
       }
       next_known_[index] = true;
     };
-    next(kUtf8HeadAt, utf8, [](std::string_view text) { return text.find(kUtf8Head); });
+    next(kUtf8CodeLineHeadAt, utf8,
+         [](std::string_view text) { return text.find(kUtf8CodeLineHead); });
     next(kGbkHeadAt, gbk, [](std::string_view text) { return text.find(kEncryptCodeLineHead); });
     next(kCallAt, true, [](std::string_view text) { return text.find(kCallName); });
     next(kListAt, settings_.lists, [](std::string_view text) { return text.find('{'); });
@@ -199,7 +196,7 @@ SourceScanner::Look SourceScanner::NextAnchor(bool at_end, Anchor& anchor) {
       // An anchor cut by the end of the piece is looked for again with the next.
       if (!at_end) {
         const std::uint64_t cut =
-            end - std::min<std::uint64_t>(end - search_from_, kUtf8Head.size() - 1);
+            end - std::min<std::uint64_t>(end - search_from_, kUtf8CodeLineHead.size() - 1);
         search_from_ = std::max(search_from_, cut);
       } else {
         search_from_ = end;
@@ -207,7 +204,7 @@ SourceScanner::Look SourceScanner::NextAnchor(bool at_end, Anchor& anchor) {
       return Look::kNone;
     }
     switch (static_cast<AnchorIndex>(first - next_.begin())) {
-      case kUtf8HeadAt:
+      case kUtf8CodeLineHeadAt:
         anchor = {at, FindStart::kCodeLineUtf8};
         return Look::kFound;
       case kGbkHeadAt:
