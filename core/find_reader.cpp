@@ -83,8 +83,24 @@ constexpr std::array kPythonGrammar = {FindStep{kWords, "b\""}, FindStep{kCommit
                                        FindStep{kHexData, "python"}, FindStep{kWords, ","},
                                        FindStep{kBranch, {}, {}, kPythonPasswords}};
 
+// A result too long for a C string literal is an array declared before the call, which names
+// it: static const unsigned char strcrypt_bytes_<16 hex>[] = {58,190,...}; and
+// strcrypt_decrypt(strcrypt_bytes_<16 hex>, sizeof strcrypt_bytes_<16 hex>, "pw", 1). encrypt
+// prints the two on one line; the declaration is pasted where declarations go, the call where
+// the text is used, so that other code may stand between them.
+constexpr std::array kCArrayGrammar = {FindStep{kWords, "static const unsigned char "},
+                                       FindStep{kName},
+                                       FindStep{kCommit},
+                                       FindStep{kWords, "[ ] ="},
+                                       FindStep{kList, "{}"},
+                                       FindStep{kWords, ";"}};
+constexpr auto kCArrayCallGrammar = WithCallEnd(std::array{
+    FindStep{kName}, FindStep{kCommit}, FindStep{kWords, ", sizeof "}, FindStep{kSameName},
+    FindStep{kWords, ","}, FindStep{kQuoted, {}, PasswordSyntax::kC}});
+
 constexpr std::array kDecryptCallForms = {FindBranch{'(', HiddenForm::kC, kCStringGrammar},
-                                          FindBranch{'b', HiddenForm::kPython, kPythonGrammar}};
+                                          FindBranch{'b', HiddenForm::kPython, kPythonGrammar},
+                                          FindBranch{'s', HiddenForm::kC, kCArrayCallGrammar}};
 constexpr std::array kDecryptCallGrammar = {FindStep{kWords, "strcrypt_decrypt ("},
                                             FindStep{kBranch, {}, {}, kDecryptCallForms}};
 
@@ -103,15 +119,6 @@ constexpr std::array kJavaScriptGrammar = {FindStep{kWords, "strcryptDecrypt ( n
                                            FindStep{kCommit}, FindStep{kList, "[]"},
                                            FindStep{kWords, ") ,"},
                                            FindStep{kBranch, {}, {}, kJavaScriptPasswords}};
-
-// static const unsigned char strcrypt_bytes_<16 hex>[] = {58,190,...}; strcrypt_decrypt(
-// strcrypt_bytes_<16 hex>, sizeof strcrypt_bytes_<16 hex>, "pw", 1), for a result too long
-// for a C string literal.
-constexpr auto kCArrayGrammar = WithCallEnd(std::array{
-    FindStep{kWords, "static const unsigned char "}, FindStep{kName}, FindStep{kCommit},
-    FindStep{kWords, "[ ] ="}, FindStep{kList, "{}"}, FindStep{kWords, "; strcrypt_decrypt ("},
-    FindStep{kSameName}, FindStep{kWords, ", sizeof "}, FindStep{kSameName}, FindStep{kWords, ","},
-    FindStep{kQuoted, {}, PasswordSyntax::kC}});
 
 constexpr std::array kByteListGrammar = {FindStep{kList, "{}"}};
 
@@ -195,6 +202,7 @@ std::string_view FormName(HiddenForm form) {
 
 FindReader::FindReader(FindStart start) : grammar_(GrammarOf(start)) {
   content_.form = FormOf(start);
+  content_.declares = start == FindStart::kCArray;
 }
 FindReader::~FindReader() = default;
 FindReader::FindReader(FindReader&&) noexcept = default;
@@ -242,6 +250,7 @@ void FindReader::NextStep() {
 }
 
 void FindReader::End(Status status) {
+  content_.array_name = name_;
   // A bare list that lists nothing hides nothing; `{}` is everywhere in code.
   if (status == Status::kFound && content_.form == HiddenForm::kByteList && content_.data.empty()) {
     status = Status::kNotAFind;
@@ -515,7 +524,7 @@ FindReader::Took FindReader::StepName(char c) {
   if (first) {
     if (name.size() <= kArrayNameStart.size()) return Fail("not an array of strcrypt");
   } else if (name != name_) {
-    return Fail("the call does not name the array before it");
+    return Fail("its sizeof does not name the array it passes");
   }
   return Took::kNext;
 }

@@ -41,6 +41,10 @@ struct FindContent {
   std::optional<PasswordLiteral> password;  // none for a bare list
   std::optional<CipherKind> kind;           // none for a bare list
   std::string fault;                        // why it cannot be read; empty when it was read whole
+  // A C array of a long result: the name a declaration gives its bytes (declares) or the name
+  // a call takes them by, from the declaration before it in the file.
+  std::string array_name;
+  bool declares = false;
 };
 
 // The places a find may start at, each of which starts one grammar.
@@ -49,7 +53,7 @@ enum class FindStart {
   kCodeLineGbk,   // the code line's head in GBK
   kDecryptCall,   // "strcrypt_decrypt(": C's or Python's call
   kJavaScriptCall,
-  kCArray,  // "static const unsigned char strcrypt_bytes_...[] = {...}; strcrypt_decrypt(...)"
+  kCArray,  // "static const unsigned char strcrypt_bytes_...[] = {...};", a long result's bytes
   kByteList,
 };
 

@@ -296,6 +296,20 @@ void SourceScanner::Tell(ReadFind& find) {
       (find.start == FindStart::kCodeLineGbk && !gbk) || (gbk && !find.gbk_boundary)) {
     return;
   }
+  if (find.content.declares && find.content.fault.empty()) {
+    // The bytes of a long result in C: the call that names them is the find.
+    arrays_[find.content.array_name] = std::move(find.content.data);
+    return;
+  }
+  if (!find.content.declares && !find.content.array_name.empty() && find.content.fault.empty()) {
+    const auto array = arrays_.find(find.content.array_name);
+    if (array == arrays_.end()) {
+      find.content.fault =
+          "its array " + find.content.array_name + " is not declared before it in this file";
+    } else {
+      find.content.data = array->second;
+    }
+  }
   SourceFind told;
   told.form = find.content.form;
   told.line = find.line;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,9 @@ struct SourceFind {
 // A file is read as UTF-8 when it is valid UTF-8 to its end and as GBK otherwise, unless
 // the encoding is given. As that is known only at the end of a UTF-8 file, its finds are told
 // then; a file's first byte that is not UTF-8 decides for GBK at once. A file with a zero
-// byte in its first 8 KiB is binary: none of its finds are told.
+// byte in its first 8 KiB is binary: none of its finds are told. A C call that names the array
+// of a long result is told with the bytes of that array's declaration before it in the file;
+// the declaration alone, with no password, is no find.
 class SourceScanner {
  public:
   struct Settings {
@@ -105,6 +108,7 @@ class SourceScanner {
   bool gbk_trail_due_ = false;  // the byte before tracked_ may start a two-byte character
 
   std::vector<ReadFind> held_;
+  std::map<std::string, Bytes> arrays_;  // the C arrays of long results declared so far
 };
 
 }  // namespace strcrypt

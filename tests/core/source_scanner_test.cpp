@@ -124,11 +124,25 @@ TEST(SourceScanner, FindsEveryFormAtItsLineAndColumn) {
            Call(DecryptorLanguage::kJavaScript, rc4, kMima, kRc4Kind) + ")",
        {{1, 3, kJavaScript, des, "p\"w\\", kDesKind, ""},
         {2, 1, kJavaScript, rc4, kMima, kRc4Kind, ""}}},
-      {"C's array for a long result, as encrypt -f c prints it past 4,095 bytes",
+      {"C's array for a long result, as encrypt -f c prints it past 4,095 bytes: the call is "
+       "the find",
        "static const unsigned char strcrypt_bytes_0123456789abcdef[] = {104,105}; "
        "strcrypt_decrypt(strcrypt_bytes_0123456789abcdef, sizeof "
        "strcrypt_bytes_0123456789abcdef, \"p\\303w\", 2)",
-       {{1, 1, kC, "hi", "p\xC3w", kRc4Kind, ""}}},
+       {{1, 75, kC, "hi", "p\xC3w", kRc4Kind, ""}}},
+      {"the array's declaration pasted apart from its call, formatted, and called twice",
+       "static const unsigned char strcrypt_bytes_ab[] = {\n    104, 105,\n};\nint main(void) {"
+       "\n  puts(strcrypt_decrypt(strcrypt_bytes_ab, sizeof strcrypt_bytes_ab, \"pw\", 2));\n"
+       "  x = strcrypt_decrypt(strcrypt_bytes_ab,\n    sizeof strcrypt_bytes_ab, \"k\", 2);",
+       {{5, 8, kC, "hi", "pw", kRc4Kind, ""}, {6, 7, kC, "hi", "k", kRc4Kind, ""}}},
+      {"a call whose array is not declared before it, one that names two, a damaged array",
+       "strcrypt_decrypt(strcrypt_bytes_ab, sizeof strcrypt_bytes_ab, \"pw\", 2);\n"
+       "static const unsigned char strcrypt_bytes_ab[] = {1};\n"
+       "strcrypt_decrypt(strcrypt_bytes_ab, sizeof strcrypt_bytes_cd, \"pw\", 2);\n"
+       "static const unsigned char strcrypt_bytes_cd[] = {1,x};",
+       {{1, 1, kC, "", "", 0, "strcrypt_bytes_ab is not declared before it"},
+        {3, 1, kC, "", "", 0, "its sizeof does not name the array"},
+        {4, 1, kC, "", "", 0, "entry 2 is not a number"}}},
       {"formatters' line breaks, blanks and last commas between the parts",
        "x = strcrypt_decrypt(\n    (const unsigned char*)\"\\x68\"\n    \"\\x69\",\n    2, "
        "\"pw\",\n    2);\nstrcryptDecrypt(\n  new Uint8Array([\n    104,\n    105,\n  ]), 'pw', "
