@@ -377,9 +377,13 @@ TEST(ScanBinary, AnUnreadableFileIsNamedAndTheRestListed) {
   tree.Write("locked.txt", line);
   tree.Write("z.txt", line);
   fs::permissions(tree / "locked.txt", fs::perms::none);
+  // A copy nobody may run, wherever the build is (a checkout under /root is closed to others).
+  fs::create_directory(tree / "bin");
+  fs::copy_file(kStrcrypt, tree / "bin/strcrypt");
   const std::string as_user =
       geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const Outcome outcome = Shell(as_user + kStrcrypt + " scan " + tree.path(), tree);
+  const Outcome outcome =
+      Shell(as_user + (tree / "bin/strcrypt").string() + " scan " + tree.path(), tree);
   EXPECT_EQ(outcome.out, tree.path() + "/a.txt:1:1: x\n" + tree.path() + "/z.txt:1:1: x\n");
   EXPECT_EQ(outcome.err, "strcrypt: " + tree.path() + "/locked.txt: Permission denied\n");
   EXPECT_EQ(outcome.status, 2);
