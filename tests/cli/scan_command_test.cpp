@@ -231,6 +231,17 @@ TEST_F(ScanTree, StatusIsGrepsAndTheEncodingCanBeGiven) {
   EXPECT_NE(latin.err.find("utf-8 or gbk"), std::string::npos) << latin.err;
 }
 
+TEST(Scan, AFileNameThatIsNoUtf8StaysValidJson) {
+  const TempTree tree("names");
+  tree.Write("a\xFF\x1b.py", "x = " + Encrypted("python", "hi", "pw") + "\n");
+  // As the name is: bytes that are no character kept, the control character escaped.
+  EXPECT_EQ(Strcrypt({"scan", tree.path()}).out, tree.path() + "/a\xFF\\x1b.py:1:5: hi\n");
+  EXPECT_EQ(Strcrypt({"scan", "--json", tree.path()}).out,
+            "{\"path\":\"" + tree.path() +
+                "/a\xEF\xBF\xBD\\u001b.py\",\"line\":1,\"column\":5,\"kind\":\"python\","
+                "\"algorithm\":\"des\",\"password\":\"pw\",\"text\":\"hi\"}\n");
+}
+
 TEST(Scan, BareListsNeedListsAndAPassword) {
   const TempTree tree("lists");
   const std::string list = Encrypted("list", "hi", "pw", "rc4");
