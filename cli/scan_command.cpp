@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <system_error>
 
 #include "cli/commands.hpp"
 #include "cli/password_source.hpp"
@@ -50,9 +51,11 @@ class Scan {
 
   void File(const TreeFile& file) {
     SourceScanner scanner(settings_, [&](SourceFind find) { Report(file.shown, std::move(find)); });
+    const auto feed = [&scanner](std::string_view bytes) { return scanner.Feed(bytes); };
     const std::optional<std::string> failure =
-        ReadSourceFile(file.path, file.origin, piece_,
-                       [&](std::string_view bytes) { return scanner.Feed(bytes); });
+        file.origin == FileOrigin::kStandardInput
+            ? ReadStandardInput(feed)
+            : ReadSourceFile(file.path, file.origin, piece_, feed);
     // What was read of a file that failed is reported all the same.
     scanner.Finish();
     if (failure) Failure(file.shown, *failure);
@@ -62,6 +65,21 @@ class Scan {
     failed_ = true;
     context_.output.Flush();
     err_ << "strcrypt: " << OneLineMessage(shown) << ": " << OneLineMessage(why) << '\n';
+  }
+
+  // The command's standard input, a piece at a time, as a file is read.
+  std::optional<std::string> ReadStandardInput(const std::function<bool(std::string_view)>& take) {
+    try {
+      for (;;) {
+        const std::streamsize got =
+            context_.in.rdbuf()->sgetn(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+        if (got <= 0 || !take(std::string_view(piece_).substr(0, static_cast<std::size_t>(got)))) {
+          return std::nullopt;
+        }
+      }
+    } catch (const std::system_error& error) {
+      return error.code().message();
+    }
   }
 
   int Status() const {
@@ -118,8 +136,9 @@ CLI::App& AddScanCommand(CLI::App& app, Options& options) {
       "List the hidden strings of a source tree, decrypted: code lines and the C, Python and "
       "JavaScript calls encrypt prints, one a line as PATH:LINE:COLUMN: TEXT");
   scan.add_option("path", options.paths,
-                  "files and folders to look through (default: the current folder); folders "
-                  "recursively, without .git and the like, binary files and symbolic links");
+                  "files and folders to look through, '-' for standard input (default: the "
+                  "current folder); folders recursively, without .git and the like, binary files "
+                  "and symbolic links");
   scan.add_option("--encoding", options.encoding,
                   "the files' encoding, utf-8 or gbk (default: UTF-8 for a file that is valid "
                   "UTF-8, else GBK); the output is in the locale's");

@@ -10,8 +10,9 @@ namespace strcrypt::cli {
 
 // How a file to read was come upon.
 enum class FileOrigin {
-  kNamed,   // named on the command line: read whatever it is, as grep reads a named pipe
-  kWalked,  // listed in a folder as a regular file: if it is no longer one, it is left alone
+  kNamed,          // named on the command line: read whatever it is, as grep reads a named pipe
+  kWalked,         // listed in a folder as a regular file: if it is no longer one, it is left alone
+  kStandardInput,  // "-": the command's standard input, read by the caller
 };
 
 // Reads the file at `path` once, from start to end, a piece at a time into `piece` (its size

@@ -108,6 +108,10 @@ void WalkSourceTree(
     return;
   }
   for (const std::string& operand : operands) {
+    if (operand == "-") {
+      file({{}, "(standard input)", FileOrigin::kStandardInput});
+      continue;
+    }
     const fs::path path = PathNamed(operand);
     std::error_code error;
     const fs::file_status status = fs::status(path, error);

@@ -16,12 +16,12 @@ struct TreeFile {
   FileOrigin origin;
 };
 
-// Goes through `operands` (none: the current folder) in order, as `grep -r` does: a named
-// file is read whatever it is, a named folder is walked in the order of its names (so that a
-// report reads the same on every run), and below it only regular files and folders count.
-// Symbolic links met on the way are not followed, so that no loop of them can trap the walk,
-// and version-control folders met on the way (.git, .hg, .svn and the like) are skipped: one
-// that is named is walked, as the user asked for it. `file` is told each
+// Goes through `operands` (none: the current folder) in order, as `grep -r` does: "-" is
+// standard input, shown as "(standard input)", a named file is read whatever it is, a named folder
+// is walked in the order of its names (so that a report reads the same on every run), and below it
+// only regular files and folders count. Symbolic links met on the way are not followed, so that no
+// loop of them can trap the walk, and version-control folders met on the way (.git, .hg, .svn and
+// the like) are skipped: one that is named is walked, as the user asked for it. `file` is told each
 // file in turn; `failure` what could not be looked at, and why, and the walk goes on.
 void WalkSourceTree(
     const std::vector<std::string>& operands, const std::function<void(const TreeFile& file)>& file,

@@ -242,6 +242,18 @@ TEST(Scan, AFileNameThatIsNoUtf8StaysValidJson) {
                 "\"algorithm\":\"des\",\"password\":\"pw\",\"text\":\"hi\"}\n");
 }
 
+TEST(Scan, ADashIsStandardInput) {
+  const TempTree tree("dash");
+  tree.Write("a.js", "f(" + Encrypted("javascript", "js", "pw") + ")\n");
+  std::stringbuf out;
+  std::vector<std::string> arguments = {"strcrypt", "scan", "-", (tree / "a.js").string()};
+  std::istringstream in("x = " + Encrypted("python", "py", "pw") + "\n");
+  std::ostream out_stream(&out);
+  std::ostringstream err;
+  EXPECT_EQ(RunStrcrypt(arguments, in, out_stream, err, QuietEnvironment()), 0) << err.str();
+  EXPECT_EQ(out.str(), "(standard input):1:5: py\n" + tree.path() + "/a.js:1:3: js\n");
+}
+
 TEST(Scan, BareListsNeedListsAndAPassword) {
   const TempTree tree("lists");
   const std::string list = Encrypted("list", "hi", "pw", "rc4");
