@@ -361,6 +361,20 @@ Outcome Shell(const std::string& command, const TempTree& tree) {
 
 const std::string kStrcrypt = STRCRYPT_BINARY;
 
+// The peak memory (maximum resident set size) of a run of `command`, in kilobytes.
+long PeakKilobytes(const std::string& command) {
+  const std::string line = "exec " + command + " >/dev/null 2>&1";
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  return usage.ru_maxrss;
+}
+
 TEST(ScanBinary, WithoutAPathItLooksThroughTheCurrentFolderAsGrepDoes) {
   const TempTree tree("binary");
   tree.Write("sub/a.py", "x = " + Encrypted("python", "hello", "pw") + "\n");
@@ -385,10 +399,11 @@ TEST(ScanBinary, ALineOfAHundredMegabytesIsReadInAFewMegabytes) {
                              std::to_string(Characters(line) + 100 * (1 << 20) + 1) + ": x\n" +
                              tree.path() + "/short.txt:1:1: x\n");
   EXPECT_EQ(outcome.status, 0);
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  // Kilobytes; a held line alone would be 100 MB.
-  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak memory of the largest child";
+  // Against the same program on the short file, so that a sanitizer's own memory counts alike:
+  // a held line alone would be 100 MB more.
+  const long short_file = PeakKilobytes(kStrcrypt + " scan " + (tree / "short.txt").string());
+  const long long_line = PeakKilobytes(kStrcrypt + " scan " + (tree / "long.txt").string());
+  EXPECT_LT(long_line, short_file + 16 * 1024) << "peak kilobytes, the short file's " << short_file;
 }
 
 // Root reads a file whatever its mode: the run drops to nobody's rights, as a user's would be.
