@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/data_cipher.hpp"
 #include "core/result_reader.hpp"
@@ -14,8 +15,9 @@ namespace strcrypt::cli {
 
 // What the command line asked for, as the option parser leaves it.
 struct Options {
-  std::string command;  // "encrypt" or "decrypt"
+  std::string command;  // "encrypt", "decrypt" or "scan"
   std::string operand;
+  std::vector<std::string> paths;  // scan's
   std::string algorithm;
   std::string password;
   std::string password_file;
@@ -25,6 +27,8 @@ struct Options {
   bool keep_spaces = false;
   bool crlf = false;
   bool each_line = false;
+  bool json = false;   // scan's
+  bool lists = false;  // scan's
   bool force = false;
   bool module = false;  // decryptor javascript --module: the ES module
   bool password_given = false;

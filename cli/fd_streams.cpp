@@ -22,9 +22,6 @@ constexpr std::size_t kLargestCall = std::size_t{1} << 30;
 [[noreturn]] void ThrowErrno() { throw std::system_error(errno, std::generic_category()); }
 
 #ifdef _WIN32
-long long ReadFd(int fd, char* into, std::size_t room) {
-  return _read(fd, into, static_cast<unsigned>(std::min(room, kLargestCall)));
-}
 long long WriteFd(int fd, const char* bytes, std::size_t count) {
   return _write(fd, bytes, static_cast<unsigned>(std::min(count, kLargestCall)));
 }
@@ -35,13 +32,6 @@ long long BytesLeftInFile(int fd) {
   return place < 0 ? 0 : std::max(status.st_size - place, 0LL);
 }
 #else
-long long ReadFd(int fd, char* into, std::size_t room) {
-  ssize_t got = 0;
-  do {
-    got = read(fd, into, std::min(room, kLargestCall));
-  } while (got < 0 && errno == EINTR);
-  return got;
-}
 long long WriteFd(int fd, const char* bytes, std::size_t count) {
   ssize_t put = 0;
   do {
@@ -59,9 +49,23 @@ long long BytesLeftInFile(int fd) {
 
 }  // namespace
 
+#ifdef _WIN32
+long long ReadFromFd(int fd, char* into, std::size_t room) {
+  return _read(fd, into, static_cast<unsigned>(std::min(room, kLargestCall)));
+}
+#else
+long long ReadFromFd(int fd, char* into, std::size_t room) {
+  ssize_t got = 0;
+  do {
+    got = read(fd, into, std::min(room, kLargestCall));
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+#endif
+
 std::size_t FdInputBuffer::ReadSome(char* into, std::size_t room) {
   if (ended_) return 0;
-  const long long got = ReadFd(fd_, into, room);
+  const long long got = ReadFromFd(fd_, into, room);
   if (got < 0) ThrowErrno();
   ended_ = got == 0;
   return static_cast<std::size_t>(got);

@@ -11,6 +11,10 @@ namespace strcrypt::cli {
 // failed; the standard library's file buffers only set a flag and lose the reason (or throw
 // from a read without a way to tell it from a bug).
 
+// One read of up to `room` bytes from `fd` into `into`, again when a signal interrupts it: what
+// the system's read gives, -1 with errno set on failure.
+long long ReadFromFd(int fd, char* into, std::size_t room);
+
 class FdInputBuffer : public std::streambuf {
  public:
   // -1 stands for a descriptor the caller had closed: reading fails as it does on one.

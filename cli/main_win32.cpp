@@ -36,7 +36,10 @@ namespace {
 constexpr const char* kTerminalEncoding = "UTF-8";
 
 // The encoding the command will read its arguments in: the last --encoding, else the terminal's.
+// scan's --encoding is that of the files it reads: its own words, paths and a password, stay in
+// the terminal's.
 std::string ArgumentEncoding(const std::vector<std::wstring>& arguments) {
+  if (arguments.size() > 1 && arguments[1] == L"scan") return kTerminalEncoding;
   std::wstring encoding;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::wstring_view argument = arguments[i];

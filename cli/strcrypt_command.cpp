@@ -63,6 +63,7 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
   CLI::App& encrypt = AddEncryptCommand(app, options);
   CLI::App& decrypt = AddDecryptCommand(app, options);
   const CLI::App& decryptor = AddDecryptorCommand(app, options);
+  const CLI::App& scan = AddScanCommand(app, options);
 
   CommandOutput output(*out.rdbuf());
   // Help wins over whatever else is wrong with the line: it is what the user asked for.
@@ -92,6 +93,13 @@ int RunStrcrypt(const std::vector<std::string>& arguments, std::istream& in, std
       const int status = RunDecryptor(options, output);
       output.Flush();
       return status;
+    }
+    if (scan.parsed()) {
+      NoteGivenOptions(scan, "path", options);
+      // The files' encoding is scan's --encoding: what it prints is in the terminal's.
+      const GbkBoundary boundary(environment.terminal_encoding, environment.terminal_encoding);
+      const CommandContext context{options, in, output, environment, boundary};
+      return RunScan(context, err);
     }
     const bool encrypting = encrypt.parsed();
     NoteGivenOptions(encrypting ? encrypt : decrypt, encrypting ? "text" : "input", options);

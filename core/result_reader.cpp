@@ -55,7 +55,7 @@ bool IsAboutAnEntry(ParseFault fault) {
          fault == ParseFault::kAfterEntry;
 }
 
-std::string EnglishFault(const ParseError& error) {
+std::string FaultIn(const ParseError& error) {
   const std::string entry = std::to_string(error.entry);
   switch (error.fault) {
     case ParseFault::kListStart:
@@ -105,7 +105,7 @@ std::string EnglishPlace(const ParseError& error) {
 }
 
 ParseError Described(ParseError error) {
-  error.message = EnglishFault(error) + EnglishPlace(error);
+  error.message = FaultIn(error) + EnglishPlace(error);
   error.unrecognised = error.fault == ParseFault::kNeither;
   error.several = error.fault == ParseFault::kSecondResult;
   return error;
@@ -133,6 +133,7 @@ bool ResultReader::Feed(std::string_view gbk) {
       } else {
         ++pending_blank_count_;
       }
+      ++used_;
       continue;
     }
     if (pending_blank_count_ > 0 || !pending_blanks_.empty()) {
@@ -142,6 +143,7 @@ bool ResultReader::Feed(std::string_view gbk) {
       if (state_ == State::kFailed) return false;
     }
     Step(c);
+    if (state_ != State::kFailed) ++used_;
   }
   return state_ != State::kFailed;
 }
@@ -173,7 +175,7 @@ void ResultReader::Step(char c) {
     case State::kFirstEntry:
     case State::kEntryStart:
       if (IsBlank(c)) return;
-      if (c == '}' && state_ == State::kFirstEntry) {
+      if (c == '}' && (state_ == State::kFirstEntry || last_comma_ == LastComma::kTaken)) {
         state_ = code_line_ ? State::kAfterLineList : State::kAfterList;
         return;
       }
@@ -369,6 +371,8 @@ ParseOutcome ReadWhole(ResultForm form, std::string_view gbk) {
 }
 
 }  // namespace
+
+std::string FaultWords(const ParseError& error) { return FaultIn(error); }
 
 ParseOutcome ParseByteList(std::string_view gbk) { return ReadWhole(ResultForm::kByteList, gbk); }
 

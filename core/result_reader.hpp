@@ -56,6 +56,9 @@ struct ParseError {
 
 using ParseOutcome = std::variant<ParsedResult, ParseError>;
 
+// What is wrong, in English, without where: for a caller that says where itself.
+std::string FaultWords(const ParseError& error);
+
 // The readers of the two formats above; `gbk` is the text already in GBK. Blanks and line
 // breaks may stand around the entries of a list and around the whole text.
 ParseOutcome ParseByteList(std::string_view gbk);
@@ -74,10 +77,18 @@ enum class ResultForm { kByteList, kCodeLine, kEither };
 // same results and messages.
 class ResultReader {
  public:
-  explicit ResultReader(ResultForm form) : form_(form) {}
+  // Whether a comma may follow a list's last entry, as C and JavaScript take a list in source.
+  enum class LastComma { kRefused, kTaken };
+
+  explicit ResultReader(ResultForm form, LastComma last_comma = LastComma::kRefused)
+      : form_(form), last_comma_(last_comma) {}
 
   // False once the text is known to be wrong; later pieces are then ignored.
   bool Feed(std::string_view gbk);
+  // The bytes of all the pieces fed that were read before the one that showed the text wrong
+  // (all of them while it is not): where a reader that looks for lists inside other text goes
+  // on looking, as that byte may start the next.
+  std::size_t Used() const { return used_; }
   // The end of the text: what it held, or what is wrong with it.
   ParseOutcome Finish();
 
@@ -111,9 +122,11 @@ class ResultReader {
   ParseOutcome FinishCodeLine();
 
   ResultForm form_;
+  LastComma last_comma_;
   State state_ = State::kLeading;
   bool code_line_ = false;
   std::size_t place_ = 0;   // input characters stepped through
+  std::size_t used_ = 0;    // input bytes taken, see Used
   bool trail_due_ = false;  // the last byte stepped may start a two-byte character
   // Blanks not stepped through yet, as they may end the text: their bytes where they matter.
   std::string pending_blanks_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shell completions against the program: bash's completes as expected, and both know every
-# option and every choice that `strcrypt encrypt --help`, `decrypt --help` and `decryptor --help`
-# list, so that a new option cannot be forgotten in them.
+# option and every choice that `strcrypt encrypt --help`, `decrypt --help`, `decryptor --help`
+# and `scan --help` list, so that a new option cannot be forgotten in them.
 # Usage: completion_test.sh STRCRYPT COMPLETION-DIRECTORY
 set -uo pipefail
 strcrypt=$1
@@ -33,7 +33,7 @@ expect() {  # expect LINE EXPECTED
   if [[ $actual == "$2" ]]; then echo "ok   '$1'"; else fail "'$1': expected '$2', got '$actual'"; fi
 }
 
-expect "strcrypt " "--help --version decrypt decryptor encrypt"
+expect "strcrypt " "--help --version decrypt decryptor encrypt scan"
 expect "strcrypt enc" "encrypt"
 expect "strcrypt encrypt -f " "all c code javascript list python raw text"
 expect "strcrypt decryptor " "c javascript python"
@@ -43,9 +43,12 @@ expect "strcrypt decrypt -a des --input r" "raw"
 expect "strcrypt encrypt --k" "--keep-spaces"
 expect "strcrypt decrypt --k" ""
 expect "strcrypt decrypt -p " ""
+expect "strcrypt scan --encoding " "gbk utf-8"
+expect "strcrypt scan --j" "--json"
+expect "strcrypt scan --lists -a " "des rc4"
 
 # Every option and choice of the help, in both completions.
-for command in encrypt decrypt decryptor; do
+for command in encrypt decrypt decryptor scan; do
   help=$("$strcrypt" "$command" --help) || fail "$command --help"
   offered=" $(completions "strcrypt $command -") "
   while read -r option choices; do

@@ -168,5 +168,39 @@ TEST(ResultReader, ALongListInSmallPiecesGivesBackItsBytes) {
   }
 }
 
+// A reader of lists inside other text goes on where a list went wrong, and takes a comma after
+// the last entry where source code may have one.
+TEST(ResultReader, SaysWhereItStoppedAndTakesALastCommaWhenAsked) {
+  const struct {
+    std::string text;
+    // Bytes read before the one that showed it wrong (an entry above 255 shows at the byte
+    // after it); all of them for a list.
+    std::size_t used;
+  } cases[] = {{"{1,2} ", 6}, {"{1, x}", 4}, {"{1 2}", 3}, {"{1,999,{2}}", 6}, {"{{1}}", 1}};
+  for (const auto& test : cases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, test.text.size()}) {
+      ResultReader reader(ResultForm::kByteList);
+      for (std::size_t at = 0; at < test.text.size(); at += piece) {
+        reader.Feed(std::string_view(test.text).substr(at, piece));
+      }
+      EXPECT_EQ(reader.Used(), test.used) << test.text << " in pieces of " << piece;
+    }
+  }
+  for (const auto last_comma :
+       {ResultReader::LastComma::kRefused, ResultReader::LastComma::kTaken}) {
+    ResultReader reader(ResultForm::kByteList, last_comma);
+    reader.Feed("{104,105,\n}");
+    const ParseOutcome parsed = reader.Finish();
+    if (last_comma == ResultReader::LastComma::kTaken) {
+      ASSERT_TRUE(std::holds_alternative<ParsedResult>(parsed)) << Described(parsed);
+      EXPECT_EQ(std::get<ParsedResult>(parsed).data.View(), "hi");
+    } else {
+      EXPECT_EQ(Described(parsed), "error: entry 3 is not a number at character 11");
+    }
+  }
+  EXPECT_FALSE(std::holds_alternative<ParsedResult>(
+      ParseByteList("{,}")));  // a comma needs an entry before it all the same
+}
+
 }  // namespace
 }  // namespace strcrypt

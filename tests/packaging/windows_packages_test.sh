@@ -28,10 +28,15 @@ trap 'kill $(jobs -p) 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true
 wine wineboot -i >/dev/null 2>&1
 
 hello_des='{58,190,122,43,105,239,161,164,173,170,53,25,103,180,43,72}'
-check_cli() {  # the command line at $1 encrypts a known text to the known list
-  local list
+mkdir -p "$work/scan/src"
+printf 'x = strcrypt_decrypt(b"\\x3a\\xbe\\x7a\\x2b\\x69\\xef\\xa1\\xa4\\xad\\xaa\\x35\\x19\\x67\\xb4\\x2b\\x48", "123", 1)\n' \
+  >"$work/scan/src/a.py"
+check_cli() {  # the command line at $1 encrypts a known text to the known list, and scans
+  local list found
   list=$(printf 'hello' | wine "$1" encrypt -p 123 -f list | tr -d '\r')
   [[ $list == "$hello_des" ]] || fail "$1 printed $list"
+  found=$(cd "$work/scan" && wine "$1" scan | tr -d '\r')
+  [[ $found == 'src/a.py:1:5: hello' ]] || fail "$1 scan printed $found"
 }
 
 window_pid=

@@ -1,0 +1,73 @@
+#include "codec/utf8_check.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+#include "codec/utf8.hpp"
+
+namespace strcrypt {
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+
+// How many bytes from the start of `bytes` are ASCII, found eight at a time.
+std::size_t AsciiRun(const unsigned char* bytes, std::size_t size) {
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + at, 8);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (at < size && bytes[at] < 0x80) ++at;
+  return at;
+}
+
+}  // namespace
+
+bool Utf8Check::Feed(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  while (valid_ && at < size) {
+    if (expected_ == 0) {
+      at += AsciiRun(bytes + at, size - at);
+      if (at == size) break;
+      const std::size_t length = Utf8SequenceLength(bytes[at]);
+      if (length == 0) {
+        valid_ = false;
+        break;
+      }
+      if (at + length <= size) {
+        // A whole character in this piece, the common case, checked at once.
+        bool fits = IsValidUtf8Second(bytes[at], bytes[at + 1]);
+        for (std::size_t k = 2; k < length; ++k) fits = fits && IsUtf8Continuation(bytes[at + k]);
+        if (!fits) {
+          valid_ = false;
+          break;
+        }
+        at += length;
+        continue;
+      }
+      lead_ = bytes[at++];
+      expected_ = length - 1;
+      seen_after_ = 0;
+      continue;
+    }
+    const unsigned char byte = bytes[at++];
+    const bool fits = seen_after_ == 0 ? IsValidUtf8Second(lead_, byte) : IsUtf8Continuation(byte);
+    if (!fits) {
+      valid_ = false;
+      break;
+    }
+    ++seen_after_;
+    --expected_;
+  }
+  return valid_;
+}
+
+bool Utf8Check::Finish() {
+  if (expected_ != 0) valid_ = false;
+  return valid_;
+}
+
+}  // namespace strcrypt
