@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "cli/line_output.hpp"
 #include "tests/cli/quiet_environment.hpp"
 
 namespace strcrypt::cli {
@@ -485,8 +486,9 @@ TEST_F(Strcrypt, AFailedReadIsAnErrorNotACrash) {
 #endif
   const Outcome outcome = Run({"encrypt", "--password-file", directory.string(), "x"});
   EXPECT_EQ(outcome.status, kUsageError);
-  EXPECT_EQ(outcome.err,
-            "strcrypt: cannot read the password file " + directory.string() + ": " + reason + "\n");
+  // The name is quoted as every user's word is (a Windows path's backslashes escaped).
+  EXPECT_EQ(outcome.err, "strcrypt: cannot read the password file " +
+                             QuotedForMessage(directory.string(), "UTF-8") + ": " + reason + "\n");
 }
 
 // In -f all each value keeps to its line and no control byte reaches the terminal; -f text
