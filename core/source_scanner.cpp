@@ -79,7 +79,8 @@ SourceEncoding SourceScanner::Encoding() const { return decided_.value_or(Source
 bool SourceScanner::Feed(std::string_view bytes) {
   if (binary_) return false;
   if (total_ < kBinaryCheck &&
-      bytes.substr(0, kBinaryCheck - total_).find('\0') != std::string_view::npos) {
+      bytes.substr(0, static_cast<std::size_t>(kBinaryCheck - total_)).find('\0') !=
+          std::string_view::npos) {
     binary_ = true;
     held_.clear();
     reader_.reset();
@@ -101,7 +102,7 @@ bool SourceScanner::Feed(std::string_view bytes) {
   std::uint64_t keep = BufferEnd() - std::min<std::uint64_t>(kKept, buffer_.size());
   if (!reader_) keep = std::min(keep, std::max(search_from_, buffer_start_));
   if (keep > tracked_) TrackTo(keep);
-  buffer_.erase(0, keep - buffer_start_);
+  buffer_.erase(0, Offset(keep));
   buffer_start_ = keep;
   Release();
   return true;
@@ -125,7 +126,7 @@ void SourceScanner::Finish() {
 }
 
 std::string_view SourceScanner::Buffered(std::uint64_t from, std::uint64_t to) const {
-  return std::string_view(buffer_).substr(from - buffer_start_, to - from);
+  return std::string_view(buffer_).substr(Offset(from), Offset(to) - Offset(from));
 }
 
 void SourceScanner::Scan(bool at_end) {
@@ -135,8 +136,7 @@ void SourceScanner::Scan(bool at_end) {
     if (NextAnchor(at_end, anchor) != Look::kFound) return;
     TrackTo(anchor.at);
     const bool boundary =
-        !(gbk_trail_due_ &&
-          IsGbkTrail(static_cast<unsigned char>(buffer_[anchor.at - buffer_start_])));
+        !(gbk_trail_due_ && IsGbkTrail(static_cast<unsigned char>(buffer_[Offset(anchor.at)])));
     if (decided_ == SourceEncoding::kGbk && !boundary) {
       // Inside a two-byte character: not what it looks like.
       search_from_ = anchor.at + 1;
@@ -244,7 +244,7 @@ SourceScanner::Look SourceScanner::NextAnchor(bool at_end, Anchor& anchor) {
 std::optional<std::uint64_t> SourceScanner::CArrayStart(std::uint64_t name_at) const {
   const std::uint64_t earliest = std::max({buffer_start_, last_end_, tracked_});
   std::uint64_t at = name_at;
-  while (at > earliest && IsBlank(buffer_[at - 1 - buffer_start_])) --at;
+  while (at > earliest && IsBlank(buffer_[Offset(at - 1)])) --at;
   if (at == name_at || at - earliest < kArrayType.size()) return std::nullopt;
   const std::uint64_t start = at - kArrayType.size();
   if (Buffered(start, at) != kArrayType) return std::nullopt;

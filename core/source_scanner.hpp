@@ -79,6 +79,11 @@ class SourceScanner {
   void Tell(ReadFind& find);
   std::string_view Buffered(std::uint64_t from, std::uint64_t to) const;
   std::uint64_t BufferEnd() const { return buffer_start_ + buffer_.size(); }
+  // Where `at` (a place in the file, within what is held) is in buffer_: the file's places
+  // count 64 bits wherever size_t has 32 (the web page's WebAssembly).
+  std::size_t Offset(std::uint64_t at) const {
+    return static_cast<std::size_t>(at - buffer_start_);
+  }
 
   Settings settings_;
   Found found_;
