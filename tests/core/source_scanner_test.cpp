@@ -200,13 +200,16 @@ TEST(SourceScanner, AFileIsUtf8UntilAByteSaysItIsGbk) {
 
 TEST(SourceScanner, PiecesOfAnySizeFindWhatTheWholeFinds) {
   const std::string des = Encrypted("hello", "pw", kDesKind);
+  // A code line damaged in its list: its 26th byte made an 'x'.
+  std::string damaged = GbkCodeLine(des, "pw", 1);
+  damaged[25] = 'x';
   const std::string file =
       "// " + kNihao + "\r\n" + GbkCodeLine(des, kMima, 1) + " " +
       Call(DecryptorLanguage::kPython, des, kMima, 1) + "\n\t" +
       "static const unsigned char strcrypt_bytes_ab[] = {1,2}; strcrypt_decrypt(strcrypt_bytes_ab, "
       "sizeof strcrypt_bytes_ab, \"q\", 1)" +
-      Call(DecryptorLanguage::kJavaScript, des, kMima, 2) + "{1,2,{3}}" +
-      GbkCodeLine(des, "pw", 1).replace(25, 1, "x") + "strcrypt_decrypt(b\"\\x41\"";
+      Call(DecryptorLanguage::kJavaScript, des, kMima, 2) + "{1,2,{3}}" + damaged +
+      "strcrypt_decrypt(b\"\\x41\"";
   for (const bool lists : {false, true}) {
     const SourceScanner::Settings settings{std::nullopt, lists};
     const std::vector<SourceFind> whole = Scan(file, settings);
