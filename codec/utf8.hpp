@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace strcrypt {
 
@@ -39,6 +41,21 @@ constexpr char32_t Utf8CodePoint(const unsigned char* bytes, std::size_t length)
   char32_t code_point = bytes[0] & (0xFFU >> (length + 1));
   for (std::size_t at = 1; at < length; ++at) code_point = code_point << 6 | (bytes[at] & 0x3FU);
   return code_point;
+}
+
+// How many bytes at `from` (before `end`) are ASCII, eight at a time while they can be: the
+// bulk of most texts, which every reader of UTF-8 steps over before it looks at a character.
+inline std::size_t AsciiRun(const char* from, const char* end) {
+  const char* at = from;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+  while (end - at >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    at += 8;
+  }
+  while (at < end && static_cast<unsigned char>(*at) < 0x80) ++at;
+  return static_cast<std::size_t>(at - from);
 }
 
 }  // namespace strcrypt

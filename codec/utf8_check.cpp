@@ -1,28 +1,8 @@
 #include "codec/utf8_check.hpp"
 
-#include <cstdint>
-#include <cstring>
-
 #include "codec/utf8.hpp"
 
 namespace strcrypt {
-namespace {
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080U;
-
-// How many bytes from the start of `bytes` are ASCII, found eight at a time.
-std::size_t AsciiRun(const unsigned char* bytes, std::size_t size) {
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes + at, 8);
-    if ((word & kHighBits) != 0) break;
-  }
-  while (at < size && bytes[at] < 0x80) ++at;
-  return at;
-}
-
-}  // namespace
 
 bool Utf8Check::Feed(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -30,7 +10,7 @@ bool Utf8Check::Feed(std::string_view text) {
   std::size_t at = 0;
   while (valid_ && at < size) {
     if (expected_ == 0) {
-      at += AsciiRun(bytes + at, size - at);
+      at += AsciiRun(text.data() + at, text.data() + size);
       if (at == size) break;
       const std::size_t length = Utf8SequenceLength(bytes[at]);
       if (length == 0) {

@@ -21,20 +21,6 @@ constexpr std::size_t kMaxUtf8PerGbkByte = 3;
 
 constexpr char32_t kReplacement = U'\uFFFD';
 
-// How many bytes at `from` are ASCII, eight at a time while they can be.
-std::size_t AsciiRun(const char* from, const char* end) {
-  const char* at = from;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080U;
-  while (end - at >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    if ((word & kHighBits) != 0) break;
-    at += 8;
-  }
-  while (at < end && static_cast<unsigned char>(*at) < 0x80) ++at;
-  return static_cast<std::size_t>(at - from);
-}
-
 // Whether the `size` bytes at `bytes` can start a valid sequence of `length` bytes.
 bool IsValidStart(const unsigned char* bytes, std::size_t size, std::size_t length) {
   if (length == 0) return false;
