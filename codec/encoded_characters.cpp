@@ -17,11 +17,7 @@ EncodedCharacter FirstUtf8Character(std::string_view bytes) {
   const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t length = Utf8SequenceLength(at[0]);
   if (length == 1) return {1, at[0]};
-  if (length == 0 || length > bytes.size()) return {};
-  if (length > 1 && !IsValidUtf8Second(at[0], at[1])) return {};
-  for (std::size_t k = 2; k < length; ++k) {
-    if (!IsUtf8Continuation(at[k])) return {};
-  }
+  if (length > bytes.size() || !IsValidUtf8Start(at, length, length)) return {};
   return {length, Utf8CodePoint(at, length)};
 }
 

@@ -36,6 +36,18 @@ constexpr bool IsValidUtf8Second(unsigned char lead, unsigned char byte) {
   }
 }
 
+// Whether the `size` bytes at `bytes` (no more than `length`) can start a valid sequence of
+// `length` bytes, as Utf8SequenceLength gives it; with `size` equal to `length`, whether they are
+// one.
+constexpr bool IsValidUtf8Start(const unsigned char* bytes, std::size_t size, std::size_t length) {
+  if (length == 0) return false;
+  if (size > 1 && !IsValidUtf8Second(bytes[0], bytes[1])) return false;
+  for (std::size_t at = 2; at < size; ++at) {
+    if (!IsUtf8Continuation(bytes[at])) return false;
+  }
+  return true;
+}
+
 // The code point of the valid sequence of `length` bytes (two or more) at `bytes`.
 constexpr char32_t Utf8CodePoint(const unsigned char* bytes, std::size_t length) {
   char32_t code_point = bytes[0] & (0xFFU >> (length + 1));

@@ -19,9 +19,7 @@ bool Utf8Check::Feed(std::string_view text) {
       }
       if (at + length <= size) {
         // A whole character in this piece, the common case, checked at once.
-        bool fits = IsValidUtf8Second(bytes[at], bytes[at + 1]);
-        for (std::size_t k = 2; k < length; ++k) fits = fits && IsUtf8Continuation(bytes[at + k]);
-        if (!fits) {
+        if (!IsValidUtf8Start(bytes + at, length, length)) {
           valid_ = false;
           break;
         }

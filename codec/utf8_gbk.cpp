@@ -21,16 +21,6 @@ constexpr std::size_t kMaxUtf8PerGbkByte = 3;
 
 constexpr char32_t kReplacement = U'\uFFFD';
 
-// Whether the `size` bytes at `bytes` can start a valid sequence of `length` bytes.
-bool IsValidStart(const unsigned char* bytes, std::size_t size, std::size_t length) {
-  if (length == 0) return false;
-  if (size > 1 && !IsValidUtf8Second(bytes[0], bytes[1])) return false;
-  for (std::size_t at = 2; at < size; ++at) {
-    if (!IsUtf8Continuation(bytes[at])) return false;
-  }
-  return true;
-}
-
 char* PutUtf8(char32_t character, char* target) {
   if (character < 0x800) {
     *target++ = static_cast<char>(0xC0 | character >> 6);
@@ -88,7 +78,7 @@ void Utf8ToGbk::FeedBlock(std::string_view utf8, std::string& gbk) {
     }
     const std::size_t length = Utf8SequenceLength(*at);
     const std::size_t available = static_cast<std::size_t>(end - at);
-    if (!IsValidStart(at, available < length ? available : length, length)) {
+    if (!IsValidUtf8Start(at, available < length ? available : length, length)) {
       going = Fail(GbkEncodeError::Kind::kInvalidInput, 0);
     } else if (available < length) {
       std::memcpy(pending_, at, available);
@@ -111,7 +101,7 @@ bool Utf8ToGbk::CompletePending(std::string_view& utf8, char*& target) {
   while (pending_size_ < length && !utf8.empty()) {
     pending_[pending_size_++] = utf8.front();
     utf8.remove_prefix(1);
-    if (!IsValidStart(pending, pending_size_, length)) {
+    if (!IsValidUtf8Start(pending, pending_size_, length)) {
       return Fail(GbkEncodeError::Kind::kInvalidInput, 0);
     }
   }
